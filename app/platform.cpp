@@ -1,0 +1,48 @@
+#include "app/platform.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace platform {
+namespace {
+url_opener g_opener;
+save_dialog g_save_dialog;
+QSize g_screen_size;
+QString g_data_folder;
+}  // namespace
+
+void set_url_opener(url_opener f) { g_opener = std::move(f); }
+
+void open_url(const QUrl& url) {
+  if (g_opener)
+    g_opener(url);
+  else
+    QDesktopServices::openUrl(url);
+}
+
+void set_save_dialog(save_dialog f) { g_save_dialog = std::move(f); }
+
+QString get_save_file_name(QWidget* parent, const QString& default_name, const QString& filter) {
+  if (g_save_dialog) return g_save_dialog(parent, default_name, filter);
+  return QFileDialog::getSaveFileName(parent, QString(), default_name, filter);
+}
+
+void set_main_screen_size(QSize s) { g_screen_size = s; }
+
+QSize main_screen_size() {
+  if (g_screen_size.isValid()) return g_screen_size;
+  if (const QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+  return QSize(1024, 768);
+}
+
+void set_data_folder(const QString& path) { g_data_folder = path; }
+
+QString data_folder() {
+  if (!g_data_folder.isEmpty()) return g_data_folder;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+}  // namespace platform
