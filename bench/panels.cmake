@@ -1,0 +1,1 @@
+# panel window benchmark
