@@ -1,10 +1,25 @@
+// The program: the application object, the Film window as the default
+// window, the open event, the event loop, and an orderly teardown.
+
 #include <QApplication>
-#include <QWidget>
+
+#include "app/App.h"
+#include "panels/film_window.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
-  QWidget w;
-  w.setWindowTitle("Film");
-  w.show();
-  return qapp.exec();
+  QApplication::setApplicationName("Quennet");
+  QApplication::setApplicationVersion("1.0.0");
+  // Hiding the last window runs Quit (which saves); Qt must not end the
+  // program on its own before that.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  // Once Quit has saved and closed the windows the loop ends, whatever
+  // else is still on the screen.
+  QObject::connect(&app(), &App::quit_requested, &qapp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  film();
+  app().open_event();
+  const int rc = QApplication::exec();
+  app_teardown();
+  return rc;
 }

@@ -1,0 +1,403 @@
+#include "app/App.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QUrl>
+#include <span>
+
+#include "app/About.h"
+#include "app/Prefs.h"
+#include "app/platform.h"
+#include "controls/EditQuant.h"
+#include "model/Egtype.h"
+#include "model/data.h"
+#include "model/numfmt.h"
+#include "panels/film_window.h"
+#include "panels/substrate_window.h"
+#include "solver/par_set.h"
+#include "solver/state_file.h"
+
+#ifndef QUENNET_RESOURCE_DIR
+#define QUENNET_RESOURCE_DIR ""
+#endif
+
+namespace {
+App* g_app = nullptr;
+std::vector<std::function<void()>>& teardown_list() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+
+// The folder that holds the pages (Quennet/index.htm ...): next to the
+// program, else the source tree's resources folder (a program run from its
+// build folder finds them either way).
+QString pages_folder() {
+  const QStringList candidates = {QCoreApplication::applicationDirPath(), QString::fromUtf8(QUENNET_RESOURCE_DIR)};
+  for (const QString& dir : candidates)
+    if (!dir.isEmpty() && QFileInfo::exists(dir + "/Quennet/index.htm")) return dir;
+  return QCoreApplication::applicationDirPath();
+}
+
+QString built_in_host_URL() {
+  QString url = QUrl::fromLocalFile(QDir(pages_folder()).absolutePath()).toString(QUrl::FullyEncoded);
+  if (!url.endsWith('/')) url += '/';
+  return url;
+}
+
+QString state_path() { return platform::data_folder() + "/" + state_file::file_name; }
+
+window_block place(const App& a, int x, int y, bool visible) {
+  window_block b;
+  b.top = static_cast<std::int16_t>(a.pos_top + y);
+  b.left = static_cast<std::int16_t>(a.pos_left + x);
+  b.visible = visible;
+  return b;
+}
+}  // namespace
+
+App& app() {
+  if (!g_app) g_app = new App();
+  return *g_app;
+}
+
+void register_teardown(std::function<void()> deleter) { teardown_list().push_back(std::move(deleter)); }
+
+void app_teardown() {
+  // Hide every window while all of them are whole: hiding moves the focus,
+  // and the focus-lost handlers must not run inside a half-destroyed window.
+  if (g_app) g_app->quitting = true;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->hide();
+  // Newest first; a deleter that makes something new only adds to the list.
+  auto& list = teardown_list();
+  while (!list.empty()) {
+    auto f = std::move(list.back());
+    list.pop_back();
+    f();
+  }
+  delete g_app;
+  g_app = nullptr;
+}
+
+void show_window(QWidget* w) {
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+App::App() : kept_(std::make_unique<state_values>()) {
+  host_URL = built_in_host_URL();
+  copyright = QString::fromUtf8("\u00A9 The Quennet project");
+  build_menus();
+}
+
+App::~App() = default;
+
+// ---------------------------------------------------------------- menus
+
+void App::build_menus() {
+  struct item {
+    const char* name;
+    const char* caption;
+    const char* shortcut;  // nullptr: a separator
+  };
+  struct menu {
+    const char* name;
+    const char* caption;
+    std::vector<item> items;
+  };
+  const std::vector<menu> bar = {
+      {"FileMenu", "File", {{"FilePrefs", "Preferences...", ""}, {"FileQuit", "Quit", "Ctrl+Q"}}},
+      {"EditMenu",
+       "&Edit",
+       {{"EditCut", "Cu&t", "Ctrl+X"},
+        {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"},
+        {"EditClear", "&Delete", ""},
+        {"UntitledMenu0", "-", nullptr},
+        {"EditSelectAll", "Select &All", "Ctrl+A"}}},
+      {"WindowMenu",
+       "View",
+       {{"ViewFilm", "Film", ""},
+        {"ViewSubstrate", "Substrate", ""},
+        {"ViewData", "Data", ""},
+        {"UntitledSeparator", "-", nullptr},
+        {"ViewOrganize", "Organize", ""}}},
+      {"HelpMenu", "Help", {{"HelpAbout", "About Quennet...", ""}, {"HelpHelp", "Help", ""}}},
+  };
+  const std::vector<std::pair<QString, bool (App::*)()>> handlers = {
+      {"ViewFilm", &App::ViewFilm_Action},         {"ViewSubstrate", &App::ViewSubstrate_Action},
+      {"ViewData", &App::ViewData_Action},         {"HelpAbout", &App::HelpAbout_Action},
+      {"HelpHelp", &App::HelpHelp_Action},         {"FilePrefs", &App::FilePrefs_Action},
+      {"ViewOrganize", &App::ViewOrganize_Action}, {"FileQuit", &App::FileQuit_Action},
+  };
+  for (const menu& m : bar) {
+    menu_def d{m.name, m.caption, {}};
+    for (const item& it : m.items) {
+      auto* a = new QAction(this);
+      a->setObjectName(it.name);
+      if (!it.shortcut) {
+        // A separator: the caption "-" of the layout is not shown.
+        a->setSeparator(true);
+      } else {
+        a->setText(QString::fromUtf8(it.caption));
+        a->setShortcut(QKeySequence(QString::fromUtf8(it.shortcut)));
+        a->setShortcutContext(Qt::WindowShortcut);
+      }
+      const QString name = it.name;
+      if (name == "FilePrefs") a->setMenuRole(QAction::PreferencesRole);
+      if (name == "FileQuit") a->setMenuRole(QAction::QuitRole);
+      if (name == "HelpAbout") a->setMenuRole(QAction::AboutRole);
+      for (const auto& [hname, h] : handlers)
+        if (hname == name) connect(a, &QAction::triggered, this, [this, h] { (this->*h)(); });
+      if (name.startsWith("Edit")) connect(a, &QAction::triggered, this, [this, name] { edit_command(name); });
+      d.items.push_back(a);
+    }
+    menus_.push_back(std::move(d));
+  }
+}
+
+QAction* App::action(const QString& name) const {
+  for (const menu_def& m : menus_)
+    for (QAction* a : m.items)
+      if (a->objectName() == name) return a;
+  return nullptr;
+}
+
+void App::fill_menu_bar(QMenuBar* bar) const {
+  for (const menu_def& m : menus_) {
+    QMenu* menu = bar->addMenu(m.caption);
+    menu->setObjectName(m.name);
+    for (QAction* a : m.items) menu->addAction(a);
+  }
+}
+
+void App::add_shortcuts(QWidget* window) const {
+  for (const menu_def& m : menus_)
+    for (QAction* a : m.items)
+      if (!a->isSeparator()) window->addAction(a);
+}
+
+void App::edit_command(const QString& name) {
+  // The platform's own editing, on the field that has the focus in the
+  // window in front.
+  QWidget* w = QApplication::activeWindow() ? QApplication::activeWindow()->focusWidget() : nullptr;
+  if (!w) w = QApplication::focusWidget();
+  auto* field = qobject_cast<QLineEdit*>(w);
+  if (!field) return;
+  if (name == "EditCut") field->cut();
+  if (name == "EditCopy") field->copy();
+  if (name == "EditPaste") field->paste();
+  if (name == "EditClear") field->del();
+  if (name == "EditSelectAll") field->selectAll();
+}
+
+// ---------------------------------------------------------------- handlers
+
+bool App::ViewFilm_Action() {
+  film().show_front();
+  return true;
+}
+
+bool App::ViewSubstrate_Action() {
+  substrate().show_front();
+  return true;
+}
+
+bool App::ViewData_Action() {
+  // The Data window is not part of this program yet: nothing to show.
+  return true;
+}
+
+bool App::HelpAbout_Action() {
+  show_window(&About());
+  return true;
+}
+
+bool App::HelpHelp_Action() {
+  open_page("Quennet/help/index.htm");
+  return true;
+}
+
+bool App::FilePrefs_Action() {
+  Prefs().show_front();
+  return true;
+}
+
+bool App::ViewOrganize_Action() {
+  const QPoint p = Prefs().factory_offset();
+  Prefs().reset_window(p.x(), p.y(), false);
+  kept_->Egtype_blk.window = place(*this, 40, 40, false);
+  kept_->data_blk.window = place(*this, 40, 40, false);
+  substrate().reset_window(440, 40, true);
+  kept_->export_blk.window = place(*this, 440, 40, false);
+  film().reset_window(40, 40, true);
+  film().show_front();
+  return true;
+}
+
+bool App::FileQuit_Action() {
+  if (good_prefs) write();
+  quitting = true;
+  film().close();
+  substrate().close();
+  // The toolkit's standard quit: it closes the remaining windows and ends the loop.
+  QCoreApplication::quit();
+  emit quit_requested();
+  return false;
+}
+
+bool App::open_page(const QString& page) {
+  const QUrl url(host_URL + page);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "file")) return false;
+  platform::open_url(url);
+  return true;
+}
+
+void App::window_hidden() {
+  if (quitting) return;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType t = w->windowType();
+    if (w->isVisible() && (t == Qt::Window || t == Qt::Dialog)) return;
+  }
+  // With no window left the program would run on with no menu to quit it.
+  FileQuit_Action();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void App::open_event() {
+  quitting = false;
+  if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+  read();
+  substrate().solve();
+  // The Data and Export windows are not built yet; their remembered
+  // visibility stays in their kept blocks.
+  for (cWindow* w : {static_cast<cWindow*>(&substrate()), static_cast<cWindow*>(&film())}) {
+    w->setVisible(w->vis);
+    if (w->vis) {
+      w->take_focus();
+      w->show_front();
+    }
+  }
+}
+
+void App::read() {
+  QFile f(state_path());
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const auto s = read_state(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                            static_cast<std::size_t>(bytes.size())));
+    if (s) {
+      apply(*s);
+      good_prefs = true;
+    }
+  }
+  if (!good_prefs) {
+    make();
+    write();
+  }
+}
+
+void App::apply(const state_values& s) {
+  // The file's order: later blocks compute from the earlier ones.
+  Prefs().read(s.prefs);
+  data_store() = s.data_blk.store;
+  kept_->data_blk.window = s.data_blk.window;
+  Egtype_store() = s.Egtype_blk.store;
+  kept_->Egtype_blk.window = s.Egtype_blk.window;
+  substrate().read(s.substrate);
+  film().read(s.film);
+  kept_->export_blk = s.export_blk;
+  kept_->append = s.append;
+  host_URL = QString::fromStdString(s.host_URL);
+  copyright = QString::fromStdString(s.copyright);
+}
+
+void App::collect(state_values& s) const {
+  s = *kept_;
+  Prefs().write(s.prefs);
+  s.data_blk.store = data_store();
+  s.Egtype_blk.store = Egtype_store();
+  substrate().write(s.substrate);
+  film().write(s.film);
+  s.host_URL = host_URL.toStdString();
+  s.copyright = copyright.toStdString();
+}
+
+bool App::write() {
+  state_values s;
+  collect(s);
+  const std::vector<std::uint8_t> bytes = write_state(s);
+  QDir().mkpath(platform::data_folder());
+  // Through a save file: a failed write leaves the old file whole.
+  QSaveFile f(state_path());
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+      static_cast<qint64>(bytes.size())) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+void App::make() {
+  data_store().make();
+  kept_->data_blk.window = place(*this, 0, 0, false);
+  Egtype_store().make();
+  kept_->Egtype_blk.window = place(*this, 0, 0, false);
+  substrate().make();
+  film().make();
+  Prefs().make();
+  // The Export window's factory place; recorded hidden, as the first start
+  // shows it.
+  kept_->export_blk = export_block{};
+  kept_->export_blk.window = place(*this, 20, 20, false);
+  // Append: every column unticked; its window is neither placed nor shown.
+  for (bool& t : kept_->append.ticked) t = false;
+  kept_->append.window.visible = false;
+  good_prefs = true;
+}
+
+// ---------------------------------------------------------------- display helpers
+
+namespace {
+void show_text(double value, EditQuant* field, int n) {
+  n = clamp_digits(n);
+  field->setText(QString::fromStdString(format_fixed(good_round(value, n), n)));
+  field->scroll_to_start();
+}
+const QColor white(0xFF, 0xFF, 0xFF), yellow(0xFF, 0xFA, 0x00), orange(0xFF, 0xC0, 0x00);
+}  // namespace
+
+void App::show_value(double value, EditQuant* field, bool focused, bool highlight, int digits, int foc_digits) {
+  show_text(value, field, focused ? foc_digits : digits);
+  field->set_back_color(highlight ? yellow : white);
+}
+
+void App::show_value(std::int8_t value, EditQuant* field, bool /*focused*/, bool highlight) {
+  field->setText(QString::number(static_cast<int>(value)));
+  field->set_back_color(highlight ? yellow : white);
+  field->scroll_to_start();
+}
+
+void App::show_value(double value, EditQuant* field, bool focused, int color_code, int digits, int foc_digits) {
+  show_text(value, field, focused ? foc_digits : digits);
+  if (color_code == 0) field->set_back_color(white);
+  if (color_code == 1) field->set_back_color(yellow);
+  if (color_code == 2) field->set_back_color(orange);
+}
+
+bool App::is_func(int row, const std::int8_t* list) { return ::is_func(row, list); }
+
+bool App::is_checked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }

@@ -1,0 +1,132 @@
+#pragma once
+// The application object: start-up, the menu commands, the state file, the
+// number display helpers and the parameter-set clipboard. One instance,
+// reached through app(); created on first use (after QApplication).
+//
+// Window lifetime: every persistent window is made once, on first use,
+// through single_window<W>(); app_teardown() deletes them newest first and
+// then the application object, before QApplication ends. A later reference
+// makes a fresh window (tests use this to simulate a restart).
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class EditQuant;
+class QAction;
+class QCheckBox;
+class QMenuBar;
+class QWidget;
+class par_set;
+struct state_values;
+
+class App : public QObject {
+  Q_OBJECT
+ public:
+  App();
+  ~App() override;
+
+  // ---- fields (all public) ----
+  int pos_top = 60, pos_left = 20;
+  bool good_prefs = false;
+  std::unique_ptr<par_set> pars_c;  // made by the first Copy of a set
+  bool quitting = false;
+  QString host_URL, copyright;  // built-in values, replaced by the stored ones
+
+  // ---- start-up and quit ----
+  // The open event: read the state (or make and write it), solve the
+  // substrate, show the windows whose remembered visibility is on.
+  void open_event();
+  // Reads the state file and applies it; without a usable file gives the
+  // factory state and writes the file at once.
+  void read();
+  // Writes the whole state file (through QSaveFile); false when it failed.
+  bool write();
+  // Factory state of every object.
+  void make();
+
+  // ---- menu handlers; each answers whether the command was handled ----
+  bool ViewFilm_Action();
+  bool ViewSubstrate_Action();
+  bool ViewData_Action();
+  bool HelpAbout_Action();
+  bool HelpHelp_Action();
+  bool FilePrefs_Action();
+  bool ViewOrganize_Action();
+  bool FileQuit_Action();  // saves, closes and asks the event loop to end
+
+  // Opens host_URL + page in the browser, only for http, https and file.
+  // Answers whether an address was opened.
+  bool open_page(const QString& page);
+
+  // ---- display helpers ----
+  void show_value(double value, EditQuant* field, bool focused, bool highlight, int digits, int foc_digits);
+  void show_value(std::int8_t value, EditQuant* field, bool focused, bool highlight);
+  // color_code: 0 white, 1 yellow, 2 orange, any other leaves the background.
+  void show_value(double value, EditQuant* field, bool focused, int color_code, int digits, int foc_digits);
+  bool is_func(int row, const std::int8_t* list);
+  bool is_checked(const QCheckBox* box);
+
+  // ---- menu bar ----
+  // The shared menu item actions, by internal name ("FileQuit", ...);
+  // null for an unknown name.
+  QAction* action(const QString& name) const;
+  // Builds the four menus of the shared actions into a window's menu bar.
+  void fill_menu_bar(QMenuBar* bar) const;
+  // Makes the menu commands' shortcuts work in this window.
+  void add_shortcuts(QWidget* window) const;
+
+  // Runs Quit when no window of the program is visible any more.
+  void window_hidden();
+
+  // Raised at the end of the Quit command; the program's main ends its event
+  // loop on it, so no window or event can hold the program open after Quit.
+  Q_SIGNAL void quit_requested();
+
+  // State of the windows this program does not build yet, kept as read and
+  // written back unchanged (their window blocks included).
+  const state_values& kept() const { return *kept_; }
+
+ private:
+  void build_menus();
+  void collect(state_values& s) const;
+  void apply(const state_values& s);
+  void edit_command(const QString& name);
+
+  struct menu_def {
+    QString name, caption;
+    std::vector<QAction*> items;
+  };
+  std::vector<menu_def> menus_;
+  std::unique_ptr<state_values> kept_;
+};
+
+App& app();
+
+// Deletes every window made through single_window (newest first), then the
+// application object. Called at the end of main and by tests.
+void app_teardown();
+
+// Registers a deleter that app_teardown runs (newest first).
+void register_teardown(std::function<void()> deleter);
+
+// The one instance of window class W, made on first use.
+template <class W>
+W& single_window() {
+  static W* w = nullptr;
+  if (!w) {
+    w = new W();
+    register_teardown([] {
+      W* old = w;
+      w = nullptr;
+      delete old;
+    });
+  }
+  return *w;
+}
+
+// "Show" of any window: show, raise, activate.
+void show_window(QWidget* w);

@@ -1,0 +1,108 @@
+#include "app/cWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/App.h"
+#include "solver/state_file.h"
+
+namespace {
+// Window decoration of a fixed-size modeless window: title, close and
+// minimise boxes, no maximise box.
+constexpr Qt::WindowFlags window_flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+}  // namespace
+
+bool place_on_a_screen(QPoint pos, QSize size) {
+  // The strip along the top of the frame where the title bar is: at least a
+  // grip of it must lie on some screen for the user to reach the window.
+  const QRect strip(pos, QSize(std::max(size.width(), 1), 24));
+  for (const QScreen* s : QGuiApplication::screens()) {
+    const QRect r = strip.intersected(s->geometry());
+    if (r.width() >= 40 || (r.width() >= 1 && r.width() == strip.width())) return true;
+  }
+  return false;
+}
+
+cWindow::cWindow(const QString& title, QSize content_size, bool shows_menu_bar) : QWidget(nullptr, window_flags) {
+  setWindowTitle(title);
+  // No focus by click: a contextual click on the window's surface must leave
+  // the focus where it is. The window takes the focus itself (take_focus)
+  // where its logic says so; setFocus works whatever the policy.
+  setFocusPolicy(Qt::NoFocus);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  if (shows_menu_bar) {
+    menu_bar_ = new QMenuBar(this);
+    app().fill_menu_bar(menu_bar_);
+    layout->setMenuBar(menu_bar_);
+  }
+  content_ = new QWidget(this);
+  content_->setFixedSize(content_size);
+  layout->addWidget(content_);
+  // The window has its fixed size from the start, before it is ever shown
+  // (Organize and the factory places use it).
+  layout->activate();
+  app().add_shortcuts(this);
+}
+
+cWindow::~cWindow() = default;
+
+void cWindow::apply_place(int top, int left) {
+  QPoint p(left, top);
+  if (!place_on_a_screen(p, sizeHint().expandedTo(content_->size()))) {
+    const QPoint f = factory_offset();
+    p = QPoint(app().pos_left + f.x(), app().pos_top + f.y());
+  }
+  move(p);
+}
+
+void cWindow::read_window(const window_block& b) {
+  apply_place(b.top, b.left);
+  setVisible(b.visible);
+}
+
+void cWindow::read_window(const window_block& b, bool& visible) {
+  apply_place(b.top, b.left);
+  visible = b.visible;
+  hide();
+}
+
+void cWindow::write_window(window_block& b) const {
+  const QPoint p = pos();
+  // The block keeps the low 16 bits; reading sign-extends them back.
+  b.top = static_cast<std::int16_t>(static_cast<std::uint16_t>(p.y() & 0xFFFF));
+  b.left = static_cast<std::int16_t>(static_cast<std::uint16_t>(p.x() & 0xFFFF));
+  b.visible = isVisible();
+}
+
+void cWindow::reset_window(int x, int y, bool visible) {
+  last_reset_ = QPoint(x, y);
+  move(app().pos_left + x, app().pos_top + y);
+  setVisible(visible);
+}
+
+void cWindow::show_front() { show_window(this); }
+
+void cWindow::take_focus() { setFocus(Qt::OtherFocusReason); }
+
+bool cWindow::is_background(QPoint pos) const {
+  const QWidget* w = childAt(pos);
+  return w == nullptr || w == content_;
+}
+
+void cWindow::closeEvent(QCloseEvent* e) {
+  if (app().quitting || !isVisible()) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  hide();
+  app().window_hidden();
+}

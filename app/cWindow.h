@@ -1,0 +1,75 @@
+#pragma once
+// Base class of every window whose place and visibility survive a restart.
+//
+// A cWindow is a fixed-size top-level window: an optional menu bar on top
+// (the application's shared menus) and below it the content widget, whose
+// size is the layout's content size. Controls go into content() at their
+// layout positions (content coordinates).
+//
+// Place and visibility travel in a window_block of the state file:
+// write_window fills one from the window as it is now; read_window applies
+// one, either at once or deferred (visibility handed back, window hidden).
+// A stored place that lies on no screen gives the window its factory place,
+// the place of its last reset_window (or factory_offset() when overridden).
+//
+// A close request hides a visible window and keeps it, unless the
+// application is quitting; hiding the last visible window runs Quit.
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+class QMenuBar;
+struct window_block;
+
+class cWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // shows_menu_bar: the layout shows the application's menu bar above the
+  // content. The shortcuts of the menu commands work in every cWindow.
+  cWindow(const QString& title, QSize content_size, bool shows_menu_bar);
+  ~cWindow() override;
+
+  // The visibility that a deferred read found, or that make chose; the
+  // application turns it into real visibility at start-up.
+  bool vis = false;
+
+  QWidget* content() const { return content_; }
+  QMenuBar* menu_bar() const { return menu_bar_; }  // null when none is shown
+
+  // Immediate form: moves the window and shows or hides it as stored.
+  void read_window(const window_block& b);
+  // Deferred form: moves the window, hands the stored flag to `visible`
+  // and hides the window whatever the flag says.
+  void read_window(const window_block& b, bool& visible);
+  // The window's current frame place and real visibility (not vis).
+  void write_window(window_block& b) const;
+  // Moves to (App.pos_left + x, App.pos_top + y), shows or hides; leaves vis.
+  void reset_window(int x, int y, bool visible);
+
+  // "Show": make visible, bring to the front, give it the activation.
+  void show_front();
+  // The window takes the keyboard focus itself, so no control keeps it.
+  void take_focus();
+  // Whether a press at window position pos hit no control (the window's own
+  // surface, or the bare content widget).
+  bool is_background(QPoint pos) const;
+
+  // Offsets (added to App.pos_left / pos_top) of the window's factory
+  // place. The default is the offsets of the last reset_window call.
+  virtual QPoint factory_offset() const { return last_reset_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void apply_place(int top, int left);
+
+  QWidget* content_ = nullptr;
+  QMenuBar* menu_bar_ = nullptr;
+  QPoint last_reset_{0, 0};
+};
+
+// Whether the frame of a window of size `size` placed at `pos` can be seen
+// on some screen (enough of its top strip to grab it).
+bool place_on_a_screen(QPoint pos, QSize size);

@@ -1,0 +1,125 @@
+#include "controls/EditQuant.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "controls/keys.h"
+
+EditQuant::EditQuant(QWidget* parent) : QLineEdit(parent) {
+  set_back_color(back_);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (text_changed) text_changed();
+  });
+}
+
+void EditQuant::set_back_color(const QColor& c) {
+  back_ = c;
+  QPalette p = palette();
+  p.setColor(QPalette::Base, c);
+  p.setColor(QPalette::Text, Qt::black);
+  setPalette(p);
+}
+
+void EditQuant::scroll_to_start() {
+  if (hasSelectedText()) {
+    // Keep the selection but put the cursor (and so the view) at its start.
+    const int start = selectionStart();
+    const int len = selectedText().size();
+    setSelection(start + len, -len);
+  } else {
+    setCursorPosition(0);
+  }
+}
+
+QStringList EditQuant::menu_entries() {
+  return {"Cut", "Copy", "Paste", "Delete", "-", "Select All"};
+}
+
+bool EditQuant::construct_contextual_menu(QMenu& menu) {
+  // Same effect as a click: the holder's focus handling runs first.
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+  for (const QString& t : menu_entries()) {
+    if (t == "-")
+      menu.addSeparator();
+    else
+      menu.addAction(t);
+  }
+  return true;
+}
+
+bool EditQuant::contextual_menu_action(const QString& entry) {
+  QClipboard* cb = QGuiApplication::clipboard();
+  if (entry == "Cut") {
+    cb->setText(text());
+    setText(QString());
+  } else if (entry == "Copy") {
+    cb->setText(text());
+  } else if (entry == "Paste") {
+    paste();
+  } else if (entry == "Delete") {
+    setText(QString());
+  } else if (entry == "Select All") {
+    selectAll();
+  }
+  return true;
+}
+
+bool EditQuant::event(QEvent* e) {
+  // Seen here before QWidget::event turns Tab into a focus move.
+  if (e->type() == QEvent::KeyPress && key_down) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    key_mods_ = k->modifiers();
+    const bool taken = key_down(window_key_code(k));
+    key_mods_ = {};
+    if (taken) {
+      k->accept();
+      return true;
+    }
+  }
+  return QLineEdit::event(e);
+}
+
+static bool ignored_reason(Qt::FocusReason r) {
+  return r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
+}
+
+void EditQuant::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  reselect_ = false;
+  if (ignored_reason(e->reason())) return;
+  if (got_focus) got_focus();
+  if (e->reason() == Qt::MouseFocusReason && !text().isEmpty() && selectedText() == text())
+    reselect_ = true;
+}
+
+void EditQuant::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  reselect_ = false;
+  if (ignored_reason(e->reason())) return;
+  if (lost_focus) lost_focus();
+}
+
+void EditQuant::mousePressEvent(QMouseEvent* e) {
+  QLineEdit::mousePressEvent(e);
+  if (reselect_) selectAll();
+}
+
+void EditQuant::mouseReleaseEvent(QMouseEvent* e) {
+  QLineEdit::mouseReleaseEvent(e);
+  if (reselect_) {
+    selectAll();
+    reselect_ = false;
+  }
+}
+
+void EditQuant::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu menu(this);
+  construct_contextual_menu(menu);
+  if (QAction* a = menu.exec(e->globalPos())) contextual_menu_action(a->text());
+  e->accept();
+}

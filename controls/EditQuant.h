@@ -1,0 +1,87 @@
+#pragma once
+// EditQuant: the single-line field in which every editable number is shown
+// and typed. It formats, parses and filters nothing itself; the window or
+// container that holds it writes numbers through App::show_value, reads the
+// text when it commits, and plugs its own logic into the hooks below.
+//
+// Hooks (std::function members; an unset hook does nothing):
+//  - key_down(code): called for every key press before Qt's own handling, Tab
+//    and Backtab included. `code` is window_key_code() of the event (controls/keys.h:
+//    9 Tab, 13 Return, 3 keypad Enter, 27 Escape, 28..31 arrows, else the
+//    first character, 0 for Ctrl combinations and keys without text). Return
+//    true to consume the key (it never reaches the field: that is how a
+//    holder refuses a character or takes Return); false lets the field and
+//    Qt have it as usual (Tab then moves the focus).
+//  - got_focus(): the field gained the keyboard focus. Focus that comes back
+//    from the field's own contextual menu or from the menu bar
+//    (Qt::PopupFocusReason, Qt::MenuBarFocusReason) raises nothing.
+//  - lost_focus(): the field lost the keyboard focus, also when the user
+//    switched to another window (Qt::ActiveWindowFocusReason counts as
+//    leaving). Losing it to a popup or to the menu bar raises nothing, so
+//    opening the contextual menu commits nothing.
+//  - text_changed(): the text changed, also when code set it (the holder's
+//    own guards decide what to store).
+//
+// When a mouse click gives the field the focus, QLineEdit places the cursor
+// after FocusIn and so clears a selection that got_focus() made; EditQuant
+// selects the whole text again at that press and its release when got_focus()
+// had left the whole text selected.
+//
+// Contextual menu (always the same, built afresh at each request):
+// "Cut", "Copy", "Paste", "Delete", separator, "Select All". "Cut" and "Copy"
+// take the whole text, not only the selection; "Delete" empties the field;
+// "Paste" is QLineEdit's paste. No entry calls a hook other than
+// text_changed: none commits or solves. Asking for the menu first gives the
+// field the focus, as a click would.
+
+#include <QColor>
+#include <QLineEdit>
+#include <QStringList>
+#include <functional>
+
+class QMenu;
+
+class EditQuant : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit EditQuant(QWidget* parent = nullptr);
+
+  // Control index within the holder's set of like fields (row), -1 if none.
+  int index = -1;
+
+  std::function<bool(int code)> key_down;
+  // While key_down runs: the modifiers of the key press it handles.
+  Qt::KeyboardModifiers key_modifiers() const { return key_mods_; }
+  std::function<void()> got_focus;
+  std::function<void()> lost_focus;
+  std::function<void()> text_changed;
+
+  // Background colour of the text area.
+  void set_back_color(const QColor& c);
+  QColor back_color() const { return back_; }
+
+  // Shows the start of the text; a selection, if any, is kept.
+  void scroll_to_start();
+
+  // The menu's entries in order ("-" is the separator).
+  static QStringList menu_entries();
+  // Fills `menu` with the entries (ConstructContextualMenu): takes the focus
+  // first, as a click does. Returns true (handled).
+  bool construct_contextual_menu(QMenu& menu);
+  // Acts on a chosen entry by its text (ContextualMenuAction). Returns true
+  // for every text, also one that matches no entry.
+  bool contextual_menu_action(const QString& entry);
+
+ protected:
+  bool event(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+
+ private:
+  QColor back_{Qt::white};
+  Qt::KeyboardModifiers key_mods_;
+  bool reselect_ = false;  // got_focus() selected all on a click focus
+};

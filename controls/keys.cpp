@@ -1,0 +1,23 @@
+#include "controls/keys.h"
+
+#include <QKeyEvent>
+
+int window_key_code(const QKeyEvent* e) {
+  if (!e) return 0;
+  if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return 0;
+  switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: return 13;
+    case Qt::Key_Enter: return 3;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Left: return 28;
+    case Qt::Key_Right: return 29;
+    case Qt::Key_Up: return 30;
+    case Qt::Key_Down: return 31;
+    default: break;
+  }
+  const QString t = e->text();
+  if (t.isEmpty()) return 0;
+  return t.at(0).unicode();
+}

@@ -1,0 +1,324 @@
+// Start-up, the state file, Quit and Organize, as the program runs them.
+
+#include <QApplication>
+#include <QTest>
+#include <sys/stat.h>
+
+#include "app/Prefs.h"
+#include "app_test_util.h"
+#include "panels/substrate_window.h"
+#include "solver/state_file.h"
+
+using apptest::app_fixture;
+
+namespace {
+
+ino_t inode(const QString& path) {
+  struct stat st{};
+  if (::stat(path.toLocal8Bit().constData(), &st) != 0) return 0;
+  return st.st_ino;
+}
+
+std::size_t string_bytes() {
+  return static_cast<std::size_t>(app().host_URL.toUtf8().size() + app().copyright.toUtf8().size());
+}
+
+// The window block (top, left, visible) that ends the block at `end`.
+struct place {
+  int top, left;
+  bool visible;
+};
+place block_at(const QByteArray& b, int end) {
+  auto i16 = [&](int o) { return static_cast<std::int16_t>((static_cast<std::uint8_t>(b[o]) << 8) | static_cast<std::uint8_t>(b[o + 1])); };
+  return {i16(end - 5), i16(end - 3), b[end - 1] != 0};
+}
+
+constexpr int prefs_end = 23, data_end = 324, Egtype_end = 585, substrate_end = 634, film_end = 683,
+              export_end = 769, append_end = 788;
+
+}  // namespace
+
+using app_state = app_fixture;
+
+TEST_F(app_state, first_start_shows_film_and_substrate_and_writes_factory_file) {
+  apptest::start();
+  EXPECT_TRUE(film().isVisible());
+  EXPECT_TRUE(substrate().isVisible());
+  EXPECT_FALSE(Prefs().isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&film()));
+  EXPECT_EQ(QApplication::activeWindow(), &film());
+  EXPECT_EQ(film().pos(), QPoint(60, 100));
+  EXPECT_EQ(substrate().pos(), QPoint(40, 80));
+
+  const QByteArray b = bytes();
+  ASSERT_EQ(static_cast<std::size_t>(b.size()), 790 + string_bytes());
+  EXPECT_EQ(b.left(5), QByteArray("\x04v203"));
+  EXPECT_TRUE(app().host_URL.endsWith('/'));
+
+  // Where each window block puts its window, as the first start shows them.
+  struct row {
+    const char* what;
+    int end;
+    place want;
+  };
+  const row rows[] = {
+      {"Preferences, centred on 800 x 600", prefs_end, {60 + 159, 20 + 208, false}},
+      {"Data", data_end, {60, 20, false}},
+      {"Type", Egtype_end, {60, 20, false}},
+      {"Substrate", substrate_end, {80, 40, true}},
+      {"Film", film_end, {100, 60, true}},
+      {"Export, placed but recorded hidden", export_end, {80, 40, false}},
+      {"Append, never placed", append_end, {0, 0, false}},
+  };
+  for (const row& r : rows) {
+    const place p = block_at(b, r.end);
+    EXPECT_EQ(p.top, r.want.top) << r.what;
+    EXPECT_EQ(p.left, r.want.left) << r.what;
+    EXPECT_EQ(p.visible, r.want.visible) << r.what;
+  }
+  const auto s = read_state(std::span(reinterpret_cast<const std::uint8_t*>(b.constData()), b.size()));
+  ASSERT_TRUE(s.has_value());
+  EXPECT_EQ(s->prefs.dig_comp, 4);
+  EXPECT_EQ(s->prefs.foc_dig_c, 3);
+  for (bool t : s->append.ticked) EXPECT_FALSE(t);
+}
+
+TEST_F(app_state, second_start_reads_and_writes_nothing_and_quit_rewrites) {
+  apptest::start();
+  const QString path = dir.path() + "/Quennet_Data";
+  const QByteArray first = bytes();
+  const ino_t first_inode = inode(path);
+  ASSERT_NE(first_inode, 0u);
+
+  restart();
+  EXPECT_EQ(inode(path), first_inode) << "a complete file is not written at start-up";
+  EXPECT_EQ(bytes(), first);
+  EXPECT_TRUE(app().good_prefs);
+
+  EXPECT_FALSE(app().FileQuit_Action());
+  EXPECT_TRUE(app().quitting);
+  EXPECT_NE(inode(path), first_inode) << "Quit writes the file";
+  EXPECT_EQ(bytes().size(), first.size());
+}
+
+TEST_F(app_state, decimals_and_places_survive_quit_and_restart) {
+  apptest::start();
+  Prefs().get_value(0, "6");   // dig_comp
+  Prefs().get_value(9, "7");   // foc_dig_f
+  Prefs().show_front();
+  Prefs().move(150, 120);
+  substrate().move(300, 210);
+  film().move(333, 222);
+  app().FileQuit_Action();
+
+  restart();
+  EXPECT_EQ(Prefs().dig_comp, 6);
+  EXPECT_EQ(Prefs().foc_dig_f, 7);
+  EXPECT_EQ(Prefs().dig_Eg, 4);
+  EXPECT_TRUE(Prefs().isVisible()) << "Preferences reappear while the file is read";
+  EXPECT_EQ(Prefs().pos(), QPoint(150, 120));
+  EXPECT_EQ(substrate().pos(), QPoint(300, 210));
+  EXPECT_EQ(film().pos(), QPoint(333, 222));
+  EXPECT_TRUE(film().isVisible());
+}
+
+TEST_F(app_state, hidden_windows_stay_hidden_after_restart) {
+  apptest::start();
+  substrate().close();
+  EXPECT_FALSE(substrate().isVisible());
+  EXPECT_FALSE(app().quitting) << "the film window is still visible";
+  app().FileQuit_Action();
+  restart();
+  EXPECT_FALSE(substrate().isVisible());
+  EXPECT_TRUE(film().isVisible());
+}
+
+TEST_F(app_state, stored_strings_replace_built_in_ones_and_are_written_back) {
+  apptest::start();
+  auto s = *read_state(std::span(reinterpret_cast<const std::uint8_t*>(bytes().constData()), bytes().size()));
+  s.host_URL = "https://example.org/q/";
+  s.copyright = "\u00A9 someone else";
+  const auto out = write_state(s);
+  apptest::put_file(dir.path(), QByteArray(reinterpret_cast<const char*>(out.data()), out.size()));
+
+  restart();
+  EXPECT_EQ(app().host_URL, "https://example.org/q/");
+  EXPECT_EQ(app().copyright, QString::fromUtf8("\u00A9 someone else"));
+  app().HelpHelp_Action();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl("https://example.org/q/Quennet/help/index.htm"));
+  app().FileQuit_Action();
+  const QByteArray b = bytes();
+  EXPECT_EQ(b.size(), static_cast<qsizetype>(790 + 22 + QByteArray("\u00A9 someone else").size()));
+  EXPECT_EQ(b.right(QByteArray("\u00A9 someone else").size()), QByteArray("\u00A9 someone else"));
+}
+
+// A damaged file starts the program in factory state and is rewritten at
+// once; the base file below differs from factory state in its first count,
+// so a file that was wrongly taken would show 7.
+TEST_F(app_state, damaged_files_give_factory_state_and_are_rewritten) {
+  apptest::start();
+  QByteArray good = bytes();
+  good[5] = 7;  // dig_comp
+  const int n = good.size();
+
+  struct variant {
+    const char* what;
+    int cut;         // keep this many bytes (-1: all)
+    int offset = -1;  // then set this byte
+    int value = 0;
+  };
+  const variant damaged[] = {
+      {"empty file", 0},
+      {"header only in part", 3},
+      {"header alone", 5},
+      {"ends inside the preferences", 22},
+      {"ends after the preferences", 23},
+      {"ends inside the material block", 300},
+      {"ends after the band-gap-type block", 585},
+      {"ends inside the substrate block", 620},
+      {"ends after the film block", 683},
+      {"ends inside the export block", 740},
+      {"ends after the Append block", 788},
+      {"ends inside the host address", 792},
+      {"ends one byte short", n - 1},
+      {"another header", -1, 1, 'x'},
+      {"substrate target row 6", -1, 585 + 32, 6},
+      {"substrate target row -1", -1, 585 + 33, 0xFF},
+      {"substrate row mode 2", -1, 585 + 36, 2},
+      {"substrate lattice row in mismatch mode", -1, 585 + 41, 1},
+      {"substrate solve index 6", -1, 585 + 42, 6},
+      {"substrate focused row -2", -1, 585 + 43, 0xFE},
+      {"film target row 7", -1, 634 + 34, 7},
+      {"film focused row 6", -1, 634 + 43, 6},
+      {"export target row 6", -1, 683 + 64, 6},
+      {"export row mode 3", -1, 683 + 70, 3},
+      {"export format 1", -1, 683 + 74, 1},
+      {"export solve index 9", -1, 683 + 78, 9},
+      {"export focused column 0", -1, 683 + 80, 0},
+      {"host address longer than the file", -1, 788, 250},
+  };
+  for (const variant& v : damaged) {
+    SCOPED_TRACE(v.what);
+    QByteArray b = v.cut >= 0 ? good.left(v.cut) : good;
+    if (v.offset >= 0) b[v.offset] = static_cast<char>(v.value);
+    apptest::put_file(dir.path(), b);
+    restart();
+    EXPECT_EQ(Prefs().dig_comp, 4);
+    EXPECT_TRUE(film().isVisible());
+    EXPECT_TRUE(substrate().isVisible());
+    const QByteArray now = bytes();
+    EXPECT_EQ(static_cast<std::size_t>(now.size()), 790 + string_bytes());
+    EXPECT_EQ(now[5], 4) << "rewritten at once with factory state";
+  }
+
+  // The base file itself is sound, and a repeated target row is no damage.
+  QByteArray dup = good;
+  dup[585 + 33] = 0;  // substrate targets 0, 0, 2, 3
+  apptest::put_file(dir.path(), dup);
+  restart();
+  EXPECT_EQ(Prefs().dig_comp, 7);
+  EXPECT_EQ(substrate().fList[1], 0);
+}
+
+TEST_F(app_state, longer_old_file_leaves_no_tail) {
+  apptest::start();
+  const QByteArray good = bytes();
+  QByteArray old = good;
+  old[1] = 'w';  // another header
+  old += QByteArray(300, 'z');
+  apptest::put_file(dir.path(), old);
+  restart();
+  EXPECT_EQ(bytes().size(), good.size());
+
+  // A complete file with a tail is read (the tail ignored) and Quit writes
+  // the file without it.
+  apptest::put_file(dir.path(), good + QByteArray(40, 'z'));
+  restart();
+  EXPECT_EQ(bytes().size(), good.size() + 40) << "nothing written at start-up";
+  app().FileQuit_Action();
+  const QByteArray now = bytes();
+  EXPECT_EQ(now.size(), good.size());
+  EXPECT_TRUE(now.endsWith(app().copyright.toUtf8()));
+}
+
+TEST_F(app_state, place_on_no_screen_gives_factory_place) {
+  apptest::start();
+  auto s = *read_state(std::span(reinterpret_cast<const std::uint8_t*>(bytes().constData()), bytes().size()));
+  s.substrate.window = {20000, 20000, true};
+  s.film.window = {-3000, 150, true};
+  s.prefs.window = {200, 200, true};
+  const auto out = write_state(s);
+  apptest::put_file(dir.path(), QByteArray(reinterpret_cast<const char*>(out.data()), out.size()));
+  restart();
+  EXPECT_EQ(substrate().pos(), QPoint(40, 80));
+  EXPECT_EQ(film().pos(), QPoint(60, 100));
+  EXPECT_EQ(Prefs().pos(), QPoint(200, 200)) << "a place on the screen is kept";
+}
+
+TEST_F(app_state, organize_puts_every_window_at_its_place) {
+  apptest::start();
+  Prefs().show_front();
+  Prefs().move(5, 5);
+  substrate().hide();
+  film().move(300, 300);
+  const bool film_vis = film().vis, sub_vis = substrate().vis;
+
+  EXPECT_TRUE(app().ViewOrganize_Action());
+  // 800 x 600 screen, Preferences 384 x 281: x = 208, y = 159 (159.5 truncated).
+  EXPECT_EQ(Prefs().pos(), QPoint(228, 219));
+  EXPECT_FALSE(Prefs().isVisible());
+  EXPECT_EQ(substrate().pos(), QPoint(460, 100));
+  EXPECT_TRUE(substrate().isVisible());
+  EXPECT_EQ(film().pos(), QPoint(60, 100));
+  EXPECT_TRUE(film().isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&film()));
+  EXPECT_EQ(film().vis, film_vis);
+  EXPECT_EQ(substrate().vis, sub_vis);
+
+  app().FileQuit_Action();
+  const QByteArray b = bytes();
+  const place data = block_at(b, data_end), type = block_at(b, Egtype_end), exp = block_at(b, export_end);
+  EXPECT_EQ(QPoint(data.left, data.top), QPoint(60, 100));
+  EXPECT_EQ(QPoint(type.left, type.top), QPoint(60, 100));
+  EXPECT_EQ(QPoint(exp.left, exp.top), QPoint(460, 100));
+  EXPECT_FALSE(data.visible || type.visible || exp.visible);
+}
+
+TEST_F(app_state, quit_without_good_prefs_writes_nothing) {
+  app();
+  film();
+  EXPECT_FALSE(app().good_prefs);
+  app().FileQuit_Action();
+  EXPECT_TRUE(bytes().isEmpty());
+}
+
+TEST_F(app_state, closing_the_last_visible_window_runs_quit) {
+  apptest::start();
+  const QString path = dir.path() + "/Quennet_Data";
+  const ino_t before = inode(path);
+  substrate().close();
+  EXPECT_FALSE(app().quitting);
+  EXPECT_EQ(inode(path), before);
+  film().close();
+  EXPECT_TRUE(app().quitting);
+  EXPECT_NE(inode(path), before);
+  // The file records the windows as they were when Quit began.
+  const QByteArray b = bytes();
+  EXPECT_FALSE(block_at(b, substrate_end).visible);
+}
+
+TEST_F(app_state, ctrl_q_saves_and_quits_from_any_window) {
+  for (const bool from_substrate : {false, true}) {
+    SCOPED_TRACE(from_substrate ? "substrate window" : "film window");
+    restart();
+    const QString path = dir.path() + "/Quennet_Data";
+    const ino_t before = inode(path);
+    QWidget* w = from_substrate ? static_cast<QWidget*>(&substrate()) : static_cast<QWidget*>(&film());
+    show_window(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(app().quitting);
+    EXPECT_NE(inode(path), before);
+  }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers of the application tests: a private data folder per test, the
+// program's start-up as main runs it, and a "restart" that drops every
+// window and the application object and starts again.
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/platform.h"
+#include "panels/film_window.h"
+
+namespace apptest {
+
+inline void start() {
+  app();
+  film();
+  app().open_event();
+}
+
+inline QByteArray file_bytes(const QString& folder) {
+  QFile f(folder + "/Quennet_Data");
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+inline void put_file(const QString& folder, const QByteArray& bytes) {
+  QFile f(folder + "/Quennet_Data");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// Every test gets an empty data folder, a recording URL opener and an
+// 800 x 600 main screen, and ends with every window gone.
+class app_fixture : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  std::vector<QUrl> opened;
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    platform::set_data_folder(dir.path());
+    platform::set_url_opener([this](const QUrl& u) { opened.push_back(u); });
+    platform::set_main_screen_size(QSize(800, 600));
+  }
+  void TearDown() override {
+    app_teardown();
+    platform::set_url_opener({});
+    platform::set_main_screen_size(QSize());
+    platform::set_data_folder(QString());
+  }
+  void restart() {
+    app_teardown();
+    start();
+  }
+  QByteArray bytes() const { return file_bytes(dir.path()); }
+};
+
+}  // namespace apptest

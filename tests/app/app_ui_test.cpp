@@ -1,0 +1,388 @@
+// The menu bar, the display helpers, the window base class and the
+// Preferences and About windows, driven through real widgets.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/About.h"
+#include "app/FileTypes1.h"
+#include "app/Prefs.h"
+#include "app_test_util.h"
+#include "controls/EditQuant.h"
+#include "panels/substrate_window.h"
+#include "solver/state_file.h"
+
+using apptest::app_fixture;
+using app_ui = app_fixture;
+
+TEST_F(app_ui, menu_bar_items_captions_and_shortcuts) {
+  struct item {
+    const char* menu;
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+  };
+  const item items[] = {
+      {"FileMenu", "FilePrefs", "Preferences...", ""},
+      {"FileMenu", "FileQuit", "Quit", "Ctrl+Q"},
+      {"EditMenu", "EditCut", "Cu&t", "Ctrl+X"},
+      {"EditMenu", "EditCopy", "&Copy", "Ctrl+C"},
+      {"EditMenu", "EditPaste", "&Paste", "Ctrl+V"},
+      {"EditMenu", "EditClear", "&Delete", ""},
+      {"EditMenu", "UntitledMenu0", "-", ""},
+      {"EditMenu", "EditSelectAll", "Select &All", "Ctrl+A"},
+      {"WindowMenu", "ViewFilm", "Film", ""},
+      {"WindowMenu", "ViewSubstrate", "Substrate", ""},
+      {"WindowMenu", "ViewData", "Data", ""},
+      {"WindowMenu", "UntitledSeparator", "-", ""},
+      {"WindowMenu", "ViewOrganize", "Organize", ""},
+      {"HelpMenu", "HelpAbout", "About Quennet...", ""},
+      {"HelpMenu", "HelpHelp", "Help", ""},
+  };
+  QMenuBar* bar = film().menu_bar();
+  ASSERT_NE(bar, nullptr) << "the film window shows the menu bar";
+  EXPECT_EQ(substrate().menu_bar(), nullptr);
+  const QList<QAction*> menus = bar->actions();
+  ASSERT_EQ(menus.size(), 4);
+  const char* captions[] = {"File", "&Edit", "View", "Help"};
+  const char* names[] = {"FileMenu", "EditMenu", "WindowMenu", "HelpMenu"};
+  for (int m = 0; m < 4; ++m) {
+    EXPECT_EQ(menus[m]->text(), captions[m]);
+    ASSERT_NE(menus[m]->menu(), nullptr);
+    EXPECT_EQ(menus[m]->menu()->objectName(), names[m]);
+  }
+  int at[4] = {};
+  for (const item& it : items) {
+    SCOPED_TRACE(it.name);
+    int m = 0;
+    while (menus[m]->menu()->objectName() != it.menu) ++m;
+    const QList<QAction*> acts = menus[m]->menu()->actions();
+    ASSERT_LT(at[m], acts.size());
+    QAction* a = acts[at[m]++];
+    EXPECT_EQ(a->objectName(), it.name);
+    EXPECT_EQ(a, app().action(it.name)) << "one shared action";
+    if (QString(it.caption) == "-") {
+      EXPECT_TRUE(a->isSeparator());
+    } else {
+      EXPECT_EQ(a->text(), it.caption);
+      EXPECT_EQ(a->shortcut(), QKeySequence(it.shortcut));
+    }
+  }
+  for (int m = 0; m < 4; ++m) EXPECT_EQ(at[m], menus[m]->menu()->actions().size());
+  // The content keeps its layout size below the menu bar.
+  EXPECT_EQ(film().content()->size(), QSize(388, 275));
+}
+
+TEST_F(app_ui, view_and_help_commands) {
+  apptest::start();
+  substrate().close();
+  ASSERT_FALSE(substrate().isVisible());
+  EXPECT_TRUE(app().action("ViewSubstrate") != nullptr);
+  app().action("ViewSubstrate")->trigger();
+  EXPECT_TRUE(substrate().isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&substrate()));
+  app().action("ViewFilm")->trigger();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&film()));
+  EXPECT_TRUE(app().ViewData_Action());
+  app().action("FilePrefs")->trigger();
+  EXPECT_TRUE(Prefs().isVisible());
+  app().action("HelpAbout")->trigger();
+  EXPECT_TRUE(About().isVisible());
+
+  // The built-in address points at pages that exist.
+  opened.clear();
+  app().action("HelpHelp")->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].toString(), app().host_URL + "Quennet/help/index.htm");
+  EXPECT_TRUE(opened[0].isLocalFile());
+  EXPECT_TRUE(QFileInfo::exists(opened[0].toLocalFile())) << opened[0].toLocalFile().toStdString();
+  QTest::mouseClick(About().info_button, Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_TRUE(QFileInfo::exists(opened[1].toLocalFile()));
+  EXPECT_TRUE(opened[1].toString().endsWith("/Quennet/index.htm"));
+}
+
+TEST_F(app_ui, pages_open_only_for_web_and_file_addresses) {
+  const struct {
+    const char* base;
+    bool opens;
+  } cases[] = {
+      {"http://example.org/", true},  {"https://example.org/x/", true}, {"file:///tmp/q/", true},
+      {"FILE:///tmp/q/", true},       {"javascript:alert(1)//", false}, {"ftp://example.org/", false},
+      {"", false},                    {"/tmp/q/", false},               {"mailto:a@b.c?", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    opened.clear();
+    app().host_URL = c.base;
+    EXPECT_EQ(app().open_page("Quennet/index.htm"), c.opens);
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+    EXPECT_TRUE(app().HelpHelp_Action()) << "handled whatever happens";
+  }
+}
+
+TEST_F(app_ui, edit_menu_acts_on_the_focused_field) {
+  apptest::start();
+  Prefs().show_front();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Prefs()));
+  EditQuant* f = Prefs().value_edit(2);
+  f->setFocus();
+  f->setText("12345");
+  app().action("EditSelectAll")->trigger();
+  EXPECT_EQ(f->selectedText(), "12345");
+  app().action("EditClear")->trigger();
+  EXPECT_EQ(f->text(), "");
+}
+
+TEST_F(app_ui, show_value_forms) {
+  EditQuant f;
+  struct row {
+    double value;
+    bool focused;
+    int digits, foc_digits;
+    const char* text;
+  };
+  const row rows[] = {
+      {1.25, false, 1, 2, "1.3"},     {1.25, true, 1, 2, "1.25"},   {2.5, false, 0, 0, "3"},
+      {-2.5, false, 0, 0, "-3"},      {-0.00001, false, 3, 5, "0.000"},
+      {0.5653, false, 127, 5, "0.565300000000000"},  // counts clamped where formatted
+      {3.14159, false, -4, 5, "3"},   {1.005, true, 3, 2, "1.00"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    f.setText(QString(200, 'x'));
+    f.setCursorPosition(200);
+    f.set_back_color(Qt::red);
+    app().show_value(r.value, &f, r.focused, true, r.digits, r.foc_digits);
+    EXPECT_EQ(f.text(), r.text);
+    EXPECT_EQ(f.back_color(), QColor(0xFF, 0xFA, 0x00));
+    app().show_value(r.value, &f, r.focused, false, r.digits, r.foc_digits);
+    EXPECT_EQ(f.back_color(), QColor(0xFF, 0xFF, 0xFF));
+  }
+  const struct {
+    int code;
+    QColor colour;
+  } codes[] = {{0, QColor(0xFF, 0xFF, 0xFF)}, {1, QColor(0xFF, 0xFA, 0x00)}, {2, QColor(0xFF, 0xC0, 0x00)},
+               {5, QColor(Qt::red)}, {-1, QColor(Qt::red)}};
+  for (const auto& c : codes) {
+    f.set_back_color(Qt::red);
+    app().show_value(0.56533, &f, false, c.code, 4, 5);
+    EXPECT_EQ(f.text(), "0.5653");
+    EXPECT_EQ(f.back_color(), c.colour) << c.code;
+  }
+  app().show_value(std::int8_t{12}, &f, true, false);
+  EXPECT_EQ(f.text(), "12");
+  app().show_value(std::int8_t{-56}, &f, false, true);
+  EXPECT_EQ(f.text(), "-56");
+  EXPECT_EQ(f.back_color(), QColor(0xFF, 0xFA, 0x00));
+
+  const std::int8_t list[5] = {0, 1, 2, 4, 3};
+  EXPECT_TRUE(app().is_func(4, list));
+  EXPECT_FALSE(app().is_func(3, list)) << "the fifth entry is not looked at";
+  QCheckBox box;
+  box.setTristate(true);
+  box.setCheckState(Qt::PartiallyChecked);
+  EXPECT_FALSE(app().is_checked(&box));
+  box.setCheckState(Qt::Checked);
+  EXPECT_TRUE(app().is_checked(&box));
+}
+
+TEST_F(app_ui, window_block_round_trip_and_both_reads) {
+  cWindow& w = substrate();
+  const struct {
+    int top, left;
+  } places[] = {{100, 460}, {80, -50}, {0, 0}};
+  for (const auto& p : places) {
+    w.move(p.left, p.top);
+    window_block b;
+    w.write_window(b);
+    EXPECT_EQ(b.top, p.top);
+    EXPECT_EQ(b.left, p.left);
+    w.move(1, 1);
+    w.read_window(b);
+    EXPECT_EQ(w.pos(), QPoint(p.left, p.top));
+  }
+  window_block shown{100, 460, true};
+  w.vis = false;
+  w.show();
+  bool& vis = w.vis;
+  w.read_window(shown, vis);
+  EXPECT_TRUE(w.vis);
+  EXPECT_FALSE(w.isVisible()) << "the deferred read hides the window";
+  w.read_window(shown);
+  EXPECT_TRUE(w.isVisible()) << "the immediate read shows it at once";
+  w.reset_window(440, 40, false);
+  EXPECT_EQ(w.pos(), QPoint(460, 100));
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.vis) << "reset_window leaves vis";
+}
+
+TEST_F(app_ui, close_box_hides_and_keeps_the_window) {
+  apptest::start();
+  Prefs().show_front();
+  EditQuant* f = Prefs().value_edit(3);
+  f->setText("77");
+  Prefs().move(200, 150);
+  Prefs().close();
+  EXPECT_FALSE(Prefs().isVisible());
+  EXPECT_FALSE(app().quitting);
+  app().FilePrefs_Action();
+  EXPECT_TRUE(Prefs().isVisible());
+  EXPECT_EQ(Prefs().pos(), QPoint(200, 150));
+  EXPECT_EQ(Prefs().value_edit(3), f);
+  // While quitting a close request closes a visible window.
+  app().quitting = true;
+  QCloseEvent e;
+  QApplication::sendEvent(&Prefs(), &e);
+  EXPECT_TRUE(e.isAccepted());
+}
+
+TEST_F(app_ui, preferences_layout) {
+  Prefs_window& p = Prefs();
+  EXPECT_EQ(p.windowTitle(), "Preferences");
+  EXPECT_EQ(p.content()->size(), QSize(384, 281));
+  EXPECT_EQ(p.size(), QSize(384, 281));
+  const int places[12][2] = {{146, 50},  {265, 49},  {146, 78},  {265, 78},  {146, 108}, {265, 108},
+                             {146, 138}, {265, 138}, {146, 168}, {265, 168}, {146, 197}, {265, 198}};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(p.value_edit(i)->geometry(), QRect(places[i][0], places[i][1], 80, 22)) << i;
+  const char* texts[9] = {"Decimal Places", "composition:", "Eg (eV):", "a (nm):", "f (%):",
+                          "Normal",         "Focused",      "c:",       "wvln (nm):"};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(p.label_static(i)->text(), texts[i]);
+  EXPECT_TRUE(p.label_static(0)->font().underline());
+  EXPECT_TRUE(p.label_static(5)->font().italic());
+  EXPECT_EQ(p.revers_cont_checkbox->text(), "reverse controls");
+  EXPECT_EQ(p.revers_cont_checkbox->geometry(), QRect(20, 240, 154, 20));
+  EXPECT_EQ(p.value_edit(12), nullptr);
+}
+
+TEST_F(app_ui, preferences_text_to_count) {
+  const struct {
+    const char* text;
+    int stored;
+  } cases[] = {{"3.9", 3}, {"-2", -2}, {"abc", 0}, {"", 0}, {"200", -56}, {"300", 44}, {"4294967296", 0},
+               {"-3.9", -3}, {"1e2", 100}, {"nan", 0}, {"  12x", 12}};
+  Prefs_window& p = Prefs();
+  for (const auto& c : cases) {
+    p.get_value(4, c.text);
+    EXPECT_EQ(p.dig_wvln, c.stored) << c.text;
+  }
+  p.dig_wvln = 9;
+  p.get_value(12, "5");
+  p.get_value(-1, "5");
+  EXPECT_EQ(p.dig_wvln, 9) << "an index outside 0..11 does nothing";
+  p.make();
+  const std::int8_t factory[12] = {4, 5, 4, 5, 2, 3, 4, 5, 3, 5, 2, 3};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(*p.count(i), factory[i]) << i;
+  EXPECT_FALSE(p.revers_cont);
+  EXPECT_FALSE(p.isVisible());
+  EXPECT_EQ(p.pos(), QPoint(228, 219));
+}
+
+TEST_F(app_ui, preferences_typing_tab_return_and_background_click) {
+  apptest::start();
+  Prefs_window& p = Prefs();
+  app().FilePrefs_Action();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+  EXPECT_TRUE(p.value_edit(0)->hasFocus()) << "the first field takes the focus when the window opens";
+  EXPECT_EQ(p.value_edit(0)->text(), "4");
+
+  // Typing stores at each keystroke.
+  p.value_edit(9)->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(p.focused_index, 9);
+  EXPECT_EQ(p.value_edit(9)->selectedText(), "5");
+  QTest::keyClick(p.value_edit(9), Qt::Key_1);
+  EXPECT_EQ(p.foc_dig_f, 1);
+  QTest::keyClick(p.value_edit(9), Qt::Key_2);
+  EXPECT_EQ(p.foc_dig_f, 12);
+  // Tab goes on to the next field, from the last back to the first.
+  QTest::keyClick(p.value_edit(9), Qt::Key_Tab);
+  EXPECT_TRUE(p.value_edit(10)->hasFocus());
+  p.value_edit(11)->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(p.value_edit(11), Qt::Key_Tab);
+  EXPECT_TRUE(p.value_edit(0)->hasFocus());
+  // Return shows the stored count, keeps the focus and selects the text.
+  p.value_edit(0)->selectAll();
+  QTest::keyClicks(p.value_edit(0), "3.9");
+  EXPECT_EQ(p.dig_comp, 3);
+  QTest::keyClick(p.value_edit(0), Qt::Key_Return);
+  EXPECT_EQ(p.value_edit(0)->text(), "3");
+  EXPECT_EQ(p.value_edit(0)->selectedText(), "3");
+  EXPECT_TRUE(p.value_edit(0)->hasFocus());
+  // Leaving keeps the typed text; a background click redisplays.
+  p.value_edit(0)->selectAll();
+  QTest::keyClicks(p.value_edit(0), "2.7");
+  QTest::mouseClick(&p, Qt::LeftButton, {}, QPoint(300, 260));
+  EXPECT_FALSE(p.value_edit(0)->hasFocus());
+  EXPECT_EQ(p.focused_index, -1);
+  EXPECT_EQ(p.dig_comp, 2);
+  EXPECT_EQ(p.value_edit(0)->text(), "2");
+  // A contextual click on the background changes nothing.
+  p.value_edit(1)->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(&p, Qt::RightButton, {}, QPoint(300, 260));
+  EXPECT_EQ(p.focused_index, 1);
+}
+
+TEST_F(app_ui, reverse_controls_follows_the_check_box) {
+  apptest::start();
+  Prefs_window& p = Prefs();
+  app().FilePrefs_Action();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+  QCheckBox* box = p.revers_cont_checkbox;
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 10));
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(p.revers_cont);
+  // A press that is dragged off the box before release does not toggle it;
+  // the setting must stay with the box.
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(8, 10));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(300, 10));
+  EXPECT_EQ(p.revers_cont, box->isChecked());
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_EQ(p.revers_cont, box->isChecked());
+  EXPECT_FALSE(p.revers_cont);
+}
+
+TEST_F(app_ui, about_window_texts_and_centring) {
+  const struct {
+    int w, h, left, top;
+  } screens[] = {{1440, 900, 620, 370}, {1365, 767, 582, 303}, {150, 131, -25, -14}};
+  app().copyright = "a stored notice";
+  for (const auto& s : screens) {
+    app_teardown();
+    platform::set_main_screen_size(QSize(s.w, s.h));
+    app().copyright = "a stored notice";
+    About_window& a = About();
+    EXPECT_EQ(a.pos(), QPoint(s.left, s.top)) << s.w << "x" << s.h;
+  }
+  About_window& a = About();
+  EXPECT_EQ(a.windowTitle(), "About Quennet");
+  EXPECT_EQ(a.NameVersion->text(), "Quennet (v203)");
+  EXPECT_EQ(a.Copyright->text(), "a stored notice");
+  EXPECT_EQ(a.info_button->text(), "Info");
+  EXPECT_FALSE(a.info_button->isDefault());
+  // Shown again after a close it keeps its place.
+  show_window(&a);
+  a.move(10, 20);
+  a.close();
+  EXPECT_FALSE(a.isVisible());
+  app().HelpAbout_Action();
+  EXPECT_EQ(a.pos(), QPoint(10, 20));
+}
+
+TEST(file_types, plain_text_type) {
+  const file_type& t = FileTypes1::Text();
+  EXPECT_EQ(t.Name, "text/plain");
+  EXPECT_TRUE(t.MIMEType.isEmpty());
+  EXPECT_EQ(t.MacType, "TEXT");
+  EXPECT_TRUE(t.Imported);
+  EXPECT_TRUE(t.filter().startsWith("text/plain (*.asc *.ascii *.bas"));
+  EXPECT_TRUE(t.filter().endsWith("*.text *.txt)"));
+  EXPECT_EQ(FileTypes1::all().size(), 1u);
+}
