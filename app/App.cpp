@@ -374,7 +374,10 @@ void App::make() {
 namespace {
 void show_text(double value, EditQuant* field, int n) {
   n = clamp_digits(n);
-  field->setText(QString::fromStdString(format_fixed(good_round(value, n), n)));
+  const QString text = QString::fromStdString(format_fixed(good_round(value, n), n));
+  // Setting the same text again would only repaint the field (and drop a
+  // selection the window logic may have made); the view still goes to the start.
+  if (text != field->text()) field->setText(text);
   field->scroll_to_start();
 }
 const QColor white(0xFF, 0xFF, 0xFF), yellow(0xFF, 0xFA, 0x00), orange(0xFF, 0xC0, 0x00);

@@ -11,14 +11,21 @@
 #include "controls/keys.h"
 
 EditQuant::EditQuant(QWidget* parent) : QLineEdit(parent) {
-  set_back_color(back_);
+  apply_back_color();
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (text_changed) text_changed();
   });
 }
 
 void EditQuant::set_back_color(const QColor& c) {
+  // A palette change repaints the field: spare it when nothing changes.
+  if (c == back_) return;
   back_ = c;
+  apply_back_color();
+}
+
+void EditQuant::apply_back_color() {
+  const QColor c = back_;
   QPalette p = palette();
   p.setColor(QPalette::Base, c);
   p.setColor(QPalette::Text, Qt::black);

@@ -81,6 +81,8 @@ class EditQuant : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
+  void apply_back_color();
+
   QColor back_{Qt::white};
   Qt::KeyboardModifiers key_mods_;
   bool reselect_ = false;  // got_focus() selected all on a click focus
