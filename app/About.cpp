@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/App.h"
+#include "app/cWindow.h"
 #include "app/platform.h"
 
 About_window& About() { return single_window<About_window>(); }
@@ -47,12 +48,4 @@ void About_window::Event_Open() {
 
 void About_window::info_button_Action() { app().open_page("Quennet/index.htm"); }
 
-void About_window::closeEvent(QCloseEvent* e) {
-  if (app().quitting || !isVisible()) {
-    e->accept();
-    return;
-  }
-  e->ignore();
-  hide();
-  app().window_hidden();
-}
+void About_window::closeEvent(QCloseEvent* e) { hide_instead_of_close(this, e); }

@@ -97,12 +97,14 @@ bool cWindow::is_background(QPoint pos) const {
   return w == nullptr || w == content_;
 }
 
-void cWindow::closeEvent(QCloseEvent* e) {
-  if (app().quitting || !isVisible()) {
+void hide_instead_of_close(QWidget* w, QCloseEvent* e) {
+  if (app().quitting || !w->isVisible()) {
     e->accept();
     return;
   }
   e->ignore();
-  hide();
+  w->hide();
   app().window_hidden();
 }
+
+void cWindow::closeEvent(QCloseEvent* e) { hide_instead_of_close(this, e); }

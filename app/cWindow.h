@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QWidget>
 
+class QCloseEvent;
 class QMenuBar;
 struct window_block;
 
@@ -69,6 +70,10 @@ class cWindow : public QWidget {
   QMenuBar* menu_bar_ = nullptr;
   QPoint last_reset_{0, 0};
 };
+
+// A close request on a visible window hides it and keeps it, unless the
+// program is quitting or the window is already hidden.
+void hide_instead_of_close(QWidget* w, QCloseEvent* e);
 
 // Whether the frame of a window of size `size` placed at `pos` can be seen
 // on some screen (enough of its top strip to grab it).
