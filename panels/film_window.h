@@ -5,64 +5,33 @@
 // set when a solve fails, and offers the Info, Data, Substrate and Export
 // buttons and the copy and paste of parameter sets.
 
-#include <QString>
-#include <QStringList>
-#include <cstdint>
+#include "panels/panel_window.h"
 
-#include "app/cWindow.h"
-#include "solver/par_set.h"
-#include "solver/state_file.h"
-
-class QLabel;
 class QPushButton;
 class func_select_film;
 
-class film_window : public cWindow {
+class film_window : public panel_window {
   Q_OBJECT
  public:
   film_window();
   ~film_window() override;
 
-  std::int8_t fList[4]{};   // the four target rows (func_id each)
-  fpar_set pars;            // the film layer, with its mismatch f
-  fpar_set parsLast;        // last good set
-  std::int8_t fMode[6]{};   // row modes (the pop-ups' choices)
-  double fVal[6]{};         // row values in the units of the row modes
-  bool restricted_solution = false;
+  fpar_set pars;      // the film layer, with its mismatch f
+  fpar_set parsLast;  // last good set
 
-  func_select_film* fs = nullptr;     // the six-row target editor
-  QLabel* value_static[2]{};          // formula (or "invalid") and gap type
+  func_select_film* fs = nullptr;  // the six-row target editor
   QPushButton* info_button = nullptr;
   QPushButton* data_button = nullptr;
   QPushButton* sub_button = nullptr;
   QPushButton* export_PushButton = nullptr;
 
-  void set_values();
-  void write(panel_block& b) const;
-  void read(const panel_block& b);
+  void set_values() override;
   void draw();
-  void get_value(std::int8_t row, const QString& text);
-  void get_func(std::int8_t slot, std::int8_t row);
-  void set_funcs();
-  void solve();
-  void make();
-  void get_mode(std::int8_t row);
-  void set_mode(std::int8_t row);
-  void set_modes();
-  void changed_selector();
 
-  // Window-level key handler: the key code of controls/keys.h. Always false.
-  bool KeyDown(int code);
-  // Contextual menu over the value column: the entries for a click at (x, y)
-  // in window coordinates, and the action for a chosen entry.
-  QStringList context_entries(qint64 x, qint64 y) const;
-  bool context_action(const QString& entry);
   // The labels' contextual menu: one "Copy" that puts the label's text on the
   // system clipboard. The action reports the entry as not handled.
   QStringList label_entries() const;
   bool label_action(int index, const QString& entry);
-  // "Copy As Text": the six field texts joined by carriage returns.
-  QString values_as_text() const;
 
   // The button handlers.
   void info_button_Action();
@@ -71,16 +40,16 @@ class film_window : public cWindow {
   void export_PushButton_Action();
 
  protected:
-  bool event(QEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  void contextMenuEvent(QContextMenuEvent* e) override;
-  bool focusNextPrevChild(bool next) override;
+  par_set& layer() override { return pars; }
+  const par_set& layer() const override { return pars; }
+  void keep_good() override { parsLast.copy(pars); }
+  void restore_good() override { pars.copy(parsLast); }
+  void layer_changed() override;
+  // A pasted set gets its mismatch against the substrate as it is now.
+  void paste(const par_set& p) override;
+  bool row5_has_mismatch() const override { return true; }
 
- private:
-  void activate();
+  bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 // The one film window, created (hidden, in factory state) on first use.
