@@ -3,6 +3,11 @@
 //
 //   build-*/bench/solver_bench            (Time column: ns per solve)
 //
+// On a shared machine the figures swing by half or more with the load on the
+// neighbouring cores; pin the run to one idle core and repeat for stable figures:
+//
+//   taskset -c 3 build-*/bench/solver_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
 // Counters: allocs/solve (operator new calls per solve), ok and restricted
 // (the solve's outcome, a check that the case solves as intended).
 #include <benchmark/benchmark.h>

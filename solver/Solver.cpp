@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "model/comp.h"
@@ -298,76 +299,66 @@ constexpr det_program make_program(int n) {
   return P;
 }
 
-struct det_programs {
-  det_program p[prog_max_n + 1];
-  det_programs() {
-    for (int n = 1; n <= prog_max_n; ++n) build_program(p[n], n);
-  }
-};
+// Every size the iteration meets (2x2 to 6x6) is laid out at compile time and
+// unrolled into straight-line code: no index is loaded at run time, and the
+// independent products of a group are free to overlap.
+template <int N>
+inline constexpr det_program program_of = make_program(N);
 
-// The 6x6 case, the one every iteration meets, is laid out at compile time and
-// unrolled into straight-line code: no index is loaded at run time.
-constexpr det_program program6 = make_program(prog_max_n);
-
-template <std::size_t O>
-inline void run_op6(const double* ms, double* d) {
-  constexpr det_program::sum_op op = program6.ops[O];
+template <int N, std::size_t O>
+[[gnu::always_inline]] inline void run_op(const double* ms, double* d) {
+  constexpr det_program::sum_op op = program_of<N>.ops[O];
   double sum = 0.0;
   [&]<std::size_t... K>(std::index_sequence<K...>) {
-    ((sum += ms[program6.terms[op.first + K].m] * d[program6.terms[op.first + K].src]), ...);
+    ((sum += ms[program_of<N>.terms[op.first + K].m] * d[program_of<N>.terms[op.first + K].src]), ...);
   }(std::make_index_sequence<op.count>{});
   d[op.dst] = sum;
 }
 
-template <std::size_t... B, std::size_t... O>
-inline void run_all6(const double* ms, double* d, std::index_sequence<B...>, std::index_sequence<O...>) {
-  ((d[program6.base[B].dst] = ms[program6.base[B].m]), ...);
-  (run_op6<O>(ms, d), ...);
+template <int N, std::size_t... B, std::size_t... O>
+[[gnu::always_inline]] inline void run_all(const double* ms, double* d, std::index_sequence<B...>,
+                                           std::index_sequence<O...>) {
+  ((d[program_of<N>.base[B].dst] = ms[program_of<N>.base[B].m]), ...);
+  (run_op<N, O>(ms, d), ...);
 }
 
-template <int C>
-void run_group(const det_program& P, const double* ms, double* d) {
-  for (int o = P.group[C]; o < P.group[C + 1]; ++o) {
-    const det_program::sum_op& op = P.ops[o];
-    const det_program::term* t = P.terms + op.first;
-    double sum = 0.0;
-    for (int k = 0; k < C; ++k) sum += ms[t[k].m] * d[t[k].src];
-    d[op.dst] = sum;
+// Fills d with every sub-determinant of M(0..N, 0..N) that the program names.
+template <int N>
+[[gnu::flatten]] void run_fixed(const matrix& M, double* d) {
+  double ms[128];  // M and -M by entry(): a sign flip is exact, so M * (-1) * d == (-M) * d
+  for (int r = 0; r <= N; ++r)
+    for (int c = 0; c <= N; ++c) {
+      ms[r * 8 + c] = M[r][c];
+      ms[64 + r * 8 + c] = -M[r][c];
+    }
+  run_all<N>(ms, d, std::make_index_sequence<program_of<N>.n_base>{},
+             std::make_index_sequence<program_of<N>.n_ops>{});
+}
+
+// The sub-determinant table of M(0..n, 0..n), 1 <= n <= prog_max_n, and the program
+// that says where the determinant and the cofactors lie in it.
+const det_program& run_program(const matrix& M, int n, double* d) {
+  static_assert(prog_max_n == 5, "one case per size");
+  switch (n) {
+    case 1: run_fixed<1>(M, d); return program_of<1>;
+    case 2: run_fixed<2>(M, d); return program_of<2>;
+    case 3: run_fixed<3>(M, d); return program_of<3>;
+    case 4: run_fixed<4>(M, d); return program_of<4>;
+    default: run_fixed<5>(M, d); return program_of<5>;
   }
 }
 
 double run_program(const matrix& M, int n, matrix* cof) {
-  double ms[128];  // M and -M by entry(): a sign flip is exact, so M * (-1) * d == (-M) * d
-  for (int r = 0; r <= n; ++r)
-    for (int c = 0; c <= n; ++c) {
-      ms[r * 8 + c] = M[r][c];
-      ms[64 + r * 8 + c] = -M[r][c];
-    }
   double d[prog_tables * prog_masks];
-  const det_program* P;
-  if (n == prog_max_n) {
-    P = &program6;
-    run_all6(ms, d, std::make_index_sequence<program6.n_base>{}, std::make_index_sequence<program6.n_ops>{});
-  } else {
-    static const det_programs programs;
-    P = &programs.p[n];
-    for (int b = 0; b < P->n_base; ++b) d[P->base[b].dst] = ms[P->base[b].m];
-    run_group<2>(*P, ms, d);
-    run_group<3>(*P, ms, d);
-    run_group<4>(*P, ms, d);
-    run_group<5>(*P, ms, d);
-    run_group<6>(*P, ms, d);
-    static_assert(prog_max_n + 1 == 6, "one group per column count");
-  }
+  const det_program& P = run_program(M, n, d);
   if (cof)
     for (int i = 0; i <= n; ++i)
       for (int j = 0; j <= n; ++j) {
-        const double v = d[P->cof_slot[i][j]];
-        (*cof)[i][j] = P->cof_neg[i][j] ? -v : v;
+        const double v = d[P.cof_slot[i][j]];
+        (*cof)[i][j] = P.cof_neg[i][j] ? -v : v;
       }
-  return d[P->det_slot];
+  return d[P.det_slot];
 }
-
 
 matrix zero_matrix() {
   matrix m;
@@ -467,23 +458,50 @@ matrix diagonal_NN(const matrix& M, int n) {
   return r;
 }
 
+namespace {
+
+// The singularity test on d = |det| of an (n+1)x(n+1) matrix.
+bool singular(double d, int n) {
+  if (n == 0) {
+    // The test below takes the n-th root twice; for n = 0 that root is 1/0.
+    // Its limit, |det| < 0.1^(0*0) = 1, is the rule for a 1x1 matrix.
+    return d < 1.0;
+  }
+  // d >= 1 (infinity included) passes without the two roots: a root of a number
+  // of at least 1 is at least 1 less an ulp (pow is faithful), far above 0.1, so
+  // the test below could only say the same. Normal matrices of the iteration have
+  // determinants far above 1; a NaN still goes through pow, as it always did.
+  if (d >= 1.0) return false;
+  const double e = 1.0 / n;
+  return std::pow(std::pow(d, e), e) < 0.1;
+}
+
+}  // namespace
+
 bool find_damped_inverse_N(const matrix& M, double lambda, int n, matrix& inv) {
   if (n < 0 || n >= max_dim) return false;  // an empty matrix is singular
   // B = D * lambda + M with D the diagonal part of M: only the diagonal grows.
   // Only entries 0..n are touched, here and below: this runs in every iteration.
-  matrix B, cof;
+  matrix B;
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j) B[i][j] = (i == j ? M[i][j] : 0.0) * lambda + M[i][j];
-  const double det = det_and_cofactors(B, n, &cof);
-  const double d = std::fabs(det);
-  if (n == 0) {
-    // The test below takes the n-th root twice; for n = 0 that root is 1/0.
-    // Its limit, |det| < 0.1^(0*0) = 1, is the rule for a 1x1 matrix.
-    if (d < 1.0) return false;
-  } else {
-    const double e = 1.0 / n;
-    if (std::pow(std::pow(d, e), e) < 0.1) return false;
+  if (n >= 1 && n <= prog_max_n) {
+    // The sizes of the iteration: the inverse is read straight off the table of
+    // sub-determinants, the cofactor and its sign as cofactor_NN gives them.
+    double t[prog_tables * prog_masks];
+    const det_program& P = run_program(B, n, t);
+    const double det = t[P.det_slot];
+    if (singular(std::fabs(det), n)) return false;
+    for (int i = 0; i <= n; ++i)
+      for (int j = 0; j <= n; ++j) {
+        const double v = t[P.cof_slot[j][i]];
+        inv[i][j] = (P.cof_neg[j][i] ? -v : v) / det;  // adjugate / determinant
+      }
+    return true;
   }
+  matrix cof;
+  const double det = det_and_cofactors(B, n, &cof);
+  if (singular(std::fabs(det), n)) return false;
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j) inv[i][j] = cof[j][i] / det;  // adjugate / determinant
   return true;
@@ -598,6 +616,19 @@ double eval_fast(const res_def* defs, int nF, const double* p, const model_at& m
   return mag_sqr_N(fomv, nF);
 }
 
+// Two Doubles side by side (SSE2): the product or sum of two pairs is the two
+// scalar operations lane by lane, each rounded as alone. The loops below use them
+// only across independent sums, never to regroup the terms of one sum.
+using pair = double __attribute__((vector_size(16)));
+
+pair load2(const double* p) {
+  pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void store2(double* p, pair v) { std::memcpy(p, &v, sizeof v); }
+
 bool lists_ok(const std::int8_t* fomList, int nF, const std::int8_t* pList, int nP) {
   if (nF < -1 || nF >= max_fom || nP < -1 || nP >= n_par) return false;
   for (int i = 0; i <= nF; ++i)
@@ -616,7 +647,13 @@ std::int8_t find_solution_GN(const std::int8_t* fMode, const double* fVal, const
   double* const p = pVal;
 
   res_def defs[max_fom];
-  for (int i = 0; i <= nF; ++i) defs[i] = define(fomList[i], fVal, fMode);
+  unsigned read_by[max_fom];  // bit k: residual i reads parameter k
+  for (int i = 0; i <= nF; ++i) {
+    defs[i] = define(fomList[i], fVal, fMode);
+    read_by[i] = 0;
+    for (int k = 0; k < n_par; ++k)
+      if (reads(defs[i], k)) read_by[i] |= 1u << k;
+  }
 
   double lambda = 0.1;
   int u = -1;
@@ -630,8 +667,10 @@ std::int8_t find_solution_GN(const std::int8_t* fMode, const double* fVal, const
     if (l >= 100) return 2;
     check_incs1(p, pInc, pList, nP);
 
-    // Jacobian by central differences, one parameter column at a time.
-    matrix J;  // entries 0..nF x 0..nP are written before use, as are A's and B's
+    // Jacobian by central differences, one parameter column at a time: Jt[j] is the
+    // column of parameter pList(j) (J(i, j) = Jt[j][i]), zero beyond row nF so that
+    // the products below can run over whole fixed-width rows.
+    double Jt[n_par][max_fom];
     double r0[max_fom];
     for (int i = 0; i <= nF; ++i) r0[i] = value(defs[i], p, m);
     for (int j = 0; j <= nP; ++j) {
@@ -647,21 +686,36 @@ std::int8_t find_solution_GN(const std::int8_t* fMode, const double* fVal, const
       for (int i = 0; i <= nF; ++i) {
         // A residual that does not read parameter k has the same value at p+, p- and p,
         // so its difference is r(p) - r(p): 0, or NaN for an infinite residual.
-        const double diff = reads(defs[i], k) ? value(defs[i], pp, mp) - value(defs[i], pm, mm) : r0[i] - r0[i];
-        J[i][j] = fomWeight[i] * diff / spacing;
+        const double diff =
+            (read_by[i] >> k & 1) ? value(defs[i], pp, mp) - value(defs[i], pm, mm) : r0[i] - r0[i];
+        Jt[j][i] = fomWeight[i] * diff / spacing;
       }
+      for (int i = nF + 1; i < max_fom; ++i) Jt[j][i] = 0.0;
     }
 
-    // Normal matrix.
-    // A(j, i) takes the same products in the same order as A(i, j) (a product does
-    // not depend on the order of its factors), so the lower half is copied.
-    matrix A;
-    for (int i = 0; i <= nP; ++i)
-      for (int j = i; j <= nP; ++j) {
-        double s = 0.0;
-        for (int k = 0; k <= nF; ++k) s += J[k][i] * J[k][j];
-        A[i][j] = A[j][i] = s;
+    // Normal matrix A(i, j) = sum over k of J(k, i) * J(k, j), k ascending.
+    // Each entry is still its own sum in that order; only the loops are turned so
+    // that the sums of a row advance side by side (over the padded width; entries
+    // beyond nP are never read). A(j, i) takes the same products in the same order
+    // as A(i, j), so the lower half is the upper half copied.
+    double Jr[max_fom][n_par];  // J by rows, zero beyond column nP
+    for (int k = 0; k <= nF; ++k) {
+      for (int j = 0; j <= nP; ++j) Jr[k][j] = Jt[j][k];
+      for (int j = nP + 1; j < n_par; ++j) Jr[k][j] = 0.0;
+    }
+    double A[n_par][n_par];
+    for (int i = 0; i <= nP; ++i) {
+      pair row[n_par / 2] = {};
+      for (int k = 0; k <= nF; ++k) {
+        const pair a = {Jr[k][i], Jr[k][i]};
+        for (int j = 0; j < n_par / 2; ++j) row[j] += a * load2(Jr[k] + 2 * j);
       }
+      double full[n_par];
+      for (int j = 0; j < n_par / 2; ++j) store2(full + 2 * j, row[j]);
+      for (int j = i; j < n_par; ++j) A[i][j] = full[j];
+    }
+    for (int i = 0; i <= nP; ++i)
+      for (int j = 0; j < i; ++j) A[i][j] = A[j][i];
 
     // Active parameters: a row of A that is not negligible (NaN never is active).
     int K[n_par];
@@ -679,13 +733,18 @@ std::int8_t find_solution_GN(const std::int8_t* fMode, const double* fVal, const
     if (!find_damped_inverse_N(B, lambda, n, Binv)) return 4;
 
     // Step s = (damped B)^-1 * J_K^T * fomv, placed by func_id.
+    // C(i, j) = sum over k of Binv(i, k) * J(j, K(k)), k ascending; the sums of a row
+    // advance side by side over the padded width (entries beyond nF are never read).
     double C[n_par][max_fom];
-    for (int i = 0; i <= n; ++i)
-      for (int j = 0; j <= nF; ++j) {
-        double s = 0.0;
-        for (int k = 0; k <= n; ++k) s += Binv[i][k] * J[j][K[k]];
-        C[i][j] = s;
+    for (int i = 0; i <= n; ++i) {
+      pair row[max_fom / 2] = {};
+      for (int k = 0; k <= n; ++k) {
+        const pair b = {Binv[i][k], Binv[i][k]};
+        const double* col = Jt[K[k]];
+        for (int j = 0; j < max_fom / 2; ++j) row[j] += b * load2(col + 2 * j);
       }
+      for (int j = 0; j < max_fom / 2; ++j) store2(C[i] + 2 * j, row[j]);
+    }
     double step[n_par] = {};
     std::int8_t active[n_par];
     for (int i = 0; i <= n; ++i) {
