@@ -153,9 +153,11 @@ void App::build_menus() {
         a->setShortcutContext(Qt::WindowShortcut);
       }
       const QString name = it.name;
+      // Only Preferences and Quit carry a platform role; every other item is
+      // plain, so no platform moves it by its caption (Qt's default guesses).
+      a->setMenuRole(QAction::NoRole);
       if (name == "FilePrefs") a->setMenuRole(QAction::PreferencesRole);
       if (name == "FileQuit") a->setMenuRole(QAction::QuitRole);
-      if (name == "HelpAbout") a->setMenuRole(QAction::AboutRole);
       for (const auto& [hname, h] : handlers)
         if (hname == name) connect(a, &QAction::triggered, this, [this, h] { (this->*h)(); });
       if (name.startsWith("Edit")) connect(a, &QAction::triggered, this, [this, name] { edit_command(name); });
@@ -196,7 +198,9 @@ void App::edit_command(const QString& name) {
   if (name == "EditCut") field->cut();
   if (name == "EditCopy") field->copy();
   if (name == "EditPaste") field->paste();
-  if (name == "EditClear") field->del();
+  // Delete removes the selection only (QLineEdit::del would otherwise take
+  // the character after the cursor).
+  if (name == "EditClear" && field->hasSelectedText()) field->del();
   if (name == "EditSelectAll") field->selectAll();
 }
 

@@ -53,6 +53,9 @@ TEST_F(app_state, first_start_shows_film_and_substrate_and_writes_factory_file) 
   const QByteArray b = bytes();
   ASSERT_EQ(static_cast<std::size_t>(b.size()), 790 + string_bytes());
   EXPECT_EQ(b.left(5), QByteArray("\x04v203"));
+  // The Preferences block: the twelve factory counts in field order, then
+  // "reverse controls" off.
+  EXPECT_EQ(b.mid(5, 13), QByteArray("\x04\x05\x04\x05\x02\x03\x04\x05\x03\x05\x02\x03\x00", 13));
   EXPECT_TRUE(app().host_URL.endsWith('/'));
 
   // Where each window block puts its window, as the first start shows them.

@@ -29,10 +29,13 @@ TEST_F(app_ui, menu_bar_items_captions_and_shortcuts) {
     const char* name;
     const char* caption;
     const char* shortcut;
+    // Only Preferences and Quit have a platform role; the rest are plain
+    // items that no platform may move by their captions.
+    QAction::MenuRole role = QAction::NoRole;
   };
   const item items[] = {
-      {"FileMenu", "FilePrefs", "Preferences...", ""},
-      {"FileMenu", "FileQuit", "Quit", "Ctrl+Q"},
+      {"FileMenu", "FilePrefs", "Preferences...", "", QAction::PreferencesRole},
+      {"FileMenu", "FileQuit", "Quit", "Ctrl+Q", QAction::QuitRole},
       {"EditMenu", "EditCut", "Cu&t", "Ctrl+X"},
       {"EditMenu", "EditCopy", "&Copy", "Ctrl+C"},
       {"EditMenu", "EditPaste", "&Paste", "Ctrl+V"},
@@ -74,6 +77,7 @@ TEST_F(app_ui, menu_bar_items_captions_and_shortcuts) {
     } else {
       EXPECT_EQ(a->text(), it.caption);
       EXPECT_EQ(a->shortcut(), QKeySequence(it.shortcut));
+      EXPECT_EQ(a->menuRole(), it.role);
     }
   }
   for (int m = 0; m < 4; ++m) EXPECT_EQ(at[m], menus[m]->menu()->actions().size());
@@ -135,11 +139,30 @@ TEST_F(app_ui, edit_menu_acts_on_the_focused_field) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Prefs()));
   EditQuant* f = Prefs().value_edit(2);
   f->setFocus();
-  f->setText("12345");
-  app().action("EditSelectAll")->trigger();
-  EXPECT_EQ(f->selectedText(), "12345");
-  app().action("EditClear")->trigger();
-  EXPECT_EQ(f->text(), "");
+  // The platform's editing of the focused field: each command on "12345"
+  // with the cursor after "1", with and without "23" selected.
+  const struct {
+    const char* command;
+    bool select;
+    const char* text;
+    const char* selected;
+  } cases[] = {
+      {"EditSelectAll", false, "12345", "12345"}, {"EditClear", true, "145", ""},
+      {"EditClear", false, "12345", ""},  // no selection: Delete takes nothing
+      {"EditCut", true, "145", ""},              {"EditCut", false, "12345", ""},
+      {"EditCopy", true, "12345", "23"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.select ? " with a selection" : " without"));
+    f->setText("12345");
+    if (c.select)
+      f->setSelection(1, 2);
+    else
+      f->setCursorPosition(1);
+    app().action(c.command)->trigger();
+    EXPECT_EQ(f->text(), c.text);
+    EXPECT_EQ(f->selectedText(), c.selected);
+  }
 }
 
 TEST_F(app_ui, show_value_forms) {
@@ -253,11 +276,29 @@ TEST_F(app_ui, preferences_layout) {
   const int places[12][2] = {{146, 50},  {265, 49},  {146, 78},  {265, 78},  {146, 108}, {265, 108},
                              {146, 138}, {265, 138}, {146, 168}, {265, 168}, {146, 197}, {265, 198}};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(p.value_edit(i)->geometry(), QRect(places[i][0], places[i][1], 80, 22)) << i;
-  const char* texts[9] = {"Decimal Places", "composition:", "Eg (eV):", "a (nm):", "f (%):",
-                          "Normal",         "Focused",      "c:",       "wvln (nm):"};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(p.label_static(i)->text(), texts[i]);
-  EXPECT_TRUE(p.label_static(0)->font().underline());
-  EXPECT_TRUE(p.label_static(5)->font().italic());
+  enum look { underlined, italic, right };
+  const struct {
+    int index;
+    const char* text;
+    QRect place;
+    look how;
+  } labels[] = {
+      {0, "Decimal Places", {20, 17, 100, 20}, underlined}, {5, "Normal", {158, 17, 74, 20}, italic},
+      {6, "Focused", {279, 17, 66, 20}, italic},            {1, "composition:", {20, 51, 100, 20}, right},
+      {2, "Eg (eV):", {20, 80, 100, 20}, right},            {8, "wvln (nm):", {21, 110, 100, 20}, right},
+      {3, "a (nm):", {20, 139, 100, 20}, right},            {4, "f (%):", {20, 170, 100, 20}, right},
+      {7, "c:", {20, 199, 100, 20}, right},
+  };
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.text);
+    const QLabel* w = p.label_static(l.index);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->text(), l.text);
+    EXPECT_EQ(w->geometry(), l.place);
+    EXPECT_EQ(w->font().underline(), l.how == underlined);
+    EXPECT_EQ(w->font().italic(), l.how == italic);
+    EXPECT_EQ(bool(w->alignment() & Qt::AlignRight), l.how == right);
+  }
   EXPECT_EQ(p.revers_cont_checkbox->text(), "reverse controls");
   EXPECT_EQ(p.revers_cont_checkbox->geometry(), QRect(20, 240, 154, 20));
   EXPECT_EQ(p.value_edit(12), nullptr);
@@ -367,6 +408,15 @@ TEST_F(app_ui, about_window_texts_and_centring) {
   EXPECT_EQ(a.Copyright->text(), "a stored notice");
   EXPECT_EQ(a.info_button->text(), "Info");
   EXPECT_FALSE(a.info_button->isDefault());
+  EXPECT_FALSE(a.info_button->autoDefault());
+  EXPECT_EQ(a.size(), QSize(200, 120));
+  const struct {
+    const QWidget* control;
+    QRect place;
+  } controls[] = {{a.NameVersion, {22, 21, 151, 22}}, {a.Copyright, {0, 55, 200, 19}}, {a.info_button, {60, 86, 80, 20}}};
+  for (const auto& c : controls) EXPECT_EQ(c.control->geometry(), c.place) << c.control->objectName().toStdString();
+  EXPECT_TRUE(a.NameVersion->alignment() & Qt::AlignHCenter);
+  EXPECT_TRUE(a.Copyright->alignment() & Qt::AlignHCenter);
   // Shown again after a close it keeps its place.
   show_window(&a);
   a.move(10, 20);
@@ -381,6 +431,9 @@ TEST(file_types, plain_text_type) {
   EXPECT_EQ(t.Name, "text/plain");
   EXPECT_TRUE(t.MIMEType.isEmpty());
   EXPECT_EQ(t.MacType, "TEXT");
+  EXPECT_EQ(t.MacCreator, "????");
+  EXPECT_TRUE(t.ConformsTo.isEmpty());
+  EXPECT_EQ(t.Extensions, ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt");
   EXPECT_TRUE(t.Imported);
   EXPECT_TRUE(t.filter().startsWith("text/plain (*.asc *.ascii *.bas"));
   EXPECT_TRUE(t.filter().endsWith("*.text *.txt)"));
