@@ -19,5 +19,9 @@ int window_key_code(const QKeyEvent* e) {
   }
   const QString t = e->text();
   if (t.isEmpty()) return 0;
+  // A character beyond the 16-bit range arrives as a surrogate pair: its code
+  // is that of the whole character, not of its first half.
+  if (t.size() > 1 && t.at(0).isHighSurrogate() && t.at(1).isLowSurrogate())
+    return static_cast<int>(QChar::surrogateToUcs4(t.at(0), t.at(1)));
   return t.at(0).unicode();
 }

@@ -50,6 +50,9 @@ TEST(WindowKeyCode, Table) {
       {Qt::Key_C, Qt::ControlModifier, "\x03", 0},  // Ctrl+C is never Enter
       {Qt::Key_Return, Qt::ControlModifier, "\r", 0},
       {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x130)), 0x130},
+      // Beyond U+FFFF: the whole character's code, not its first surrogate.
+      {Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(U"\U00010030"), 0x10030},
+      {Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(U"\U0001F600x"), 0x1F600},
   };
   for (const key_case& c : cases) {
     QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);
@@ -329,7 +332,11 @@ TEST_F(strip_fixture, PaintsFourStates) {
     const int top = st.rev ? 122 : 2;  // marker 0
     SCOPED_TRACE(std::to_string(st.rev) + std::to_string(st.enabled));
     EXPECT_EQ(img.pixelColor(12, top + 14), st.fill);
-    EXPECT_EQ(img.pixelColor(2, top + 14), st.outline ? QColor(Qt::black) : st.fill);
+    const QColor edge = st.outline ? QColor(Qt::black) : st.fill;
+    // The box's four edges (20 x 28 at x = 2), and the 1-pixel margin beside it.
+    for (QPoint p : {QPoint(2, top + 14), QPoint(21, top + 14), QPoint(12, top), QPoint(12, top + 27)})
+      EXPECT_EQ(img.pixelColor(p), edge) << p.x() << "," << p.y();
+    EXPECT_EQ(img.pixelColor(22, top + 14), st.ground);
     EXPECT_EQ(img.pixelColor(12, top + 29), st.ground);  // between boxes
     EXPECT_EQ(img.pixelColor(1, 100), st.ground);
     EXPECT_EQ(img.pixelColor(0, 100), st.frame ? QColor(Qt::black) : st.ground);

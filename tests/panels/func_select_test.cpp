@@ -160,6 +160,9 @@ struct stand_in {
   int solves = 0, redisplays = 0;
   std::vector<std::pair<int, QString>> taken;  // get_value calls
   std::vector<int> modes;                      // get_mode calls
+  // Every delegate call in order: "value R", "solve", "mode R", and "show F"
+  // (F the focused_index at the redisplay, " sel" when it selects the text).
+  std::vector<std::string> calls;
   QWidget window;  // after the logs, which it may still write to while dying
   std::unique_ptr<QWidget> other;
   func_select* fs = nullptr;
@@ -177,9 +180,18 @@ struct stand_in {
     }
     fs->move(10, 10);
     window.resize(300, 230);
-    fs->solve_ptr = [this] { ++solves; };
-    fs->get_value_ptr = [this](std::int8_t r, const QString& t) { taken.emplace_back(r, t); };
-    fs->get_mode_ptr = [this](std::int8_t r) { modes.push_back(r); };
+    fs->solve_ptr = [this] {
+      ++solves;
+      calls.push_back("solve");
+    };
+    fs->get_value_ptr = [this](std::int8_t r, const QString& t) {
+      taken.emplace_back(r, t);
+      calls.push_back("value " + std::to_string(r));
+    };
+    fs->get_mode_ptr = [this](std::int8_t r) {
+      modes.push_back(r);
+      calls.push_back("mode " + std::to_string(r));
+    };
     const std::int8_t targets[4] = {0, 1, 2, 3};
     fs->Selector1()->set_funcs(targets);
     redisplay();
@@ -191,6 +203,7 @@ struct stand_in {
 
   void redisplay() {
     ++redisplays;
+    calls.push_back("show " + std::to_string(fs->focused_index) + (fs->focus_is_selected ? " sel" : ""));
     for (int r = 0; r < 6; ++r) {
       EditQuant* e = fs->value_edit(r);
       e->setText(model[r]);
@@ -208,6 +221,7 @@ struct stand_in {
     solves = redisplays = 0;
     taken.clear();
     modes.clear();
+    calls.clear();
   }
 
   void to_other_window() {
@@ -234,7 +248,8 @@ void run_step(stand_in& s, const std::string& step) {
   if (verb == "type") {
     QTest::keyClicks(target, QString::fromStdString(arg));
   } else if (verb == "char") {  // one character by its code, as a foreign keyboard sends it
-    const QString t(QChar(std::stoi(arg)));
+    const char32_t code = static_cast<char32_t>(std::stoi(arg));
+    const QString t = QString::fromUcs4(&code, 1);
     QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key_unknown, t, Qt::NoModifier);
   } else if (verb == "key") {
     struct named { const char* name; Qt::Key key; Qt::KeyboardModifiers mods; } keys[] = {
@@ -250,6 +265,8 @@ void run_step(stand_in& s, const std::string& step) {
   } else if (verb == "click") {
     EditQuant* e = s.fs->value_edit(std::stoi(arg));
     QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(50, 11));
+  } else if (verb == "popup") {  // the row's pop-up switched to its second item
+    s.fs->func_mode(std::stoi(arg))->setCurrentIndex(1);
   } else if (verb == "away") {
     s.to_other_window();
   } else if (verb == "back") {
@@ -348,10 +365,55 @@ const commit_case commit_cases[] = {
     {"sub_321_as_letter", false, 1, {"char:321"}, 0, {}, -1, 1, 1, false, "1.0000", true},
     {"sub_200_passes", false, 1, {"char:200", "key:Tab"}, 0, {{1, QString(QChar(200))}}, 1, 2, 2, false, "*"},
     {"film_304_no_flag", true, 1, {"char:304"}, 0, {}, -1, 1, 1, false, QString(QChar(304))},
+    // A character beyond U+FFFF counts by its whole code: 0x10030 is '0' and
+    // 0x10041 'A' in the substrate's low byte; the film types both.
+    {"sub_10030_as_digit", false, 1, {"char:65584"}, 0, {}, -1, 1, 1, true, QString::fromUcs4(U"\U00010030")},
+    {"sub_10041_as_letter", false, 1, {"char:65601"}, 0, {}, -1, 1, 1, false, "1.0000", true},
+    {"film_10041_typed", true, 1, {"char:65601"}, 0, {}, -1, 1, 1, false, QString::fromUcs4(U"\U00010041")},
     {"film_321_typed", true, 1, {"char:321"}, 0, {}, -1, 1, 1, false, QString(QChar(321))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CommitRules, ::testing::ValuesIn(commit_cases),
+                         [](const auto& info) { return info.param.name; });
+
+// The order of the delegate calls: the text is taken before the solve, the
+// solve comes before the redisplay, and the redisplay after leaving a field
+// already shows no focused row.
+struct order_case {
+  std::string name;
+  bool film;
+  std::vector<std::string> steps;  // from row 1, focused
+  std::vector<std::string> calls;
+};
+
+void PrintTo(const order_case& c, std::ostream* os) { *os << c.name; }
+
+class CallOrder : public ::testing::TestWithParam<order_case> {};
+
+TEST_P(CallOrder, OfTheDelegates) {
+  const order_case& c = GetParam();
+  stand_in s(c.film);
+  s.fs->focused_index = 1;
+  s.fs->set_focus();
+  ASSERT_EQ(s.focus_row(), 1);
+  s.reset();
+  for (const std::string& step : c.steps) run_step(s, step);
+  EXPECT_EQ(s.calls, c.calls);
+}
+
+const order_case order_cases[] = {
+    {"film_return", true, {"key:Return"}, {"value 1", "solve", "show 1 sel"}},
+    {"sub_return", false, {"key:Return"}, {"value 1", "solve", "solve", "show 1 sel"}},
+    {"sub_shift_return", false, {"key:ShiftReturn"}, {"value 1", "solve", "show 1 sel"}},
+    {"film_leave_pending", true, {"type:2", "key:Tab"}, {"value 1", "solve", "show -1", "show 2 sel"}},
+    {"sub_leave_untouched", false, {"key:Down"}, {"value 1", "show -1", "show 2 sel"}},
+    {"film_click_elsewhere", true, {"type:2", "click:4"}, {"value 1", "solve", "show -1", "show 4 sel"}},
+    {"sub_escape", false, {"type:2", "key:Escape"}, {"show 1 sel"}},
+    {"film_popup", true, {"popup:5"}, {"mode 5", "show 1 sel"}},
+    {"sub_popup", false, {"popup:4"}, {"mode 4", "show 1 sel"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CallOrder, ::testing::ValuesIn(order_cases),
                          [](const auto& info) { return info.param.name; });
 
 // The focus gain redisplays with the whole text selected, also after a click.
