@@ -52,7 +52,7 @@ class film_window : public panel_window {
   bool eventFilter(QObject* o, QEvent* e) override;
 };
 
-// The one film window, created (hidden, in factory state) on first use.
+// The one film window, created on first use in factory state (which shows it).
 film_window& film();
 // Whether the film window exists now (a query that creates nothing).
 bool film_exists();

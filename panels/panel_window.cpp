@@ -252,8 +252,9 @@ void panel_window::keyPressEvent(QKeyEvent* e) {
 }
 
 void panel_window::mousePressEvent(QMouseEvent* e) {
-  if (!is_background(e->position().toPoint()) || e->button() != Qt::LeftButton) {
-    // A contextual click keeps the focus where it is: nothing typed is committed.
+  // A contextual click (the right button) keeps the focus where it is:
+  // nothing typed is committed. Any other press on the background commits.
+  if (!is_background(e->position().toPoint()) || e->button() == Qt::RightButton) {
     e->ignore();
     return;
   }

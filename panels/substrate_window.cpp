@@ -17,6 +17,9 @@ bool substrate_exists() { return the_substrate != nullptr; }
 substrate_window::substrate_window()
     : panel_window("Substrate", QSize(300, 272), false, QPoint(20, 20), 5, 0), pars(substrate_pars()) {
   the_substrate = this;
+  // The layer's set outlives the window; a new window starts from a new set
+  // (not valid, indirect) as its opening says, not from an earlier window's.
+  pars = par_set();
   QWidget* c = content();
   fs = new func_select_sub(c);
   place_editor(fs, QRect(10, 14, 282, 210));

@@ -32,7 +32,7 @@ class substrate_window : public panel_window {
   void paste(const par_set& p) override { pars.copy(p); }
 };
 
-// The one substrate window, created (hidden, in factory state) on first use.
+// The one substrate window, created on first use in factory state (which shows it).
 substrate_window& substrate();
 // Whether the substrate window exists now (a query that creates nothing).
 bool substrate_exists();

@@ -312,23 +312,34 @@ TEST_F(panels_window, window_keys_and_background_clicks) {
     EXPECT_EQ(c.fs->focused_index, c.row);
   }
 
-  // A plain click on the background commits what is being typed.
+  // A press on the background commits what is being typed, unless it is a
+  // contextual click (the right button; the middle button is a plain press).
   activate(f);
   EditQuant* row1 = f.fs->value_edit(1);
-  QTest::mouseClick(row1, Qt::LeftButton, {}, QPoint(50, 11));
-  QTest::keyClicks(row1, "0.5");
-  const double x_before = f.pars.wxyz.x[1];
-  // A contextual click there first: the typing stays uncommitted.
-  context_click(f.content(), QPoint(340, 120));
-  QTest::mouseClick(f.content(), Qt::RightButton, {}, QPoint(340, 120));
-  EXPECT_EQ(QApplication::focusWidget(), row1);
-  EXPECT_EQ(row1->text(), "0.5");
-  EXPECT_EQ(f.pars.wxyz.x[1], x_before);
-  QTest::mouseClick(f.content(), Qt::LeftButton, {}, QPoint(340, 120));
-  EXPECT_EQ(QApplication::focusWidget(), &f);
-  EXPECT_EQ(f.fs->focused_index, -1);
-  EXPECT_NEAR(f.pars.wxyz.x[1], 0.5, 1e-12);
-  EXPECT_EQ(row1->text(), "0.5000");
+  struct press_case {
+    Qt::MouseButton button;
+    const char* typed;  // typed into row 1 first; null: go on with what is there
+    bool commits;
+    double x;  // row 1's value afterwards
+    const char* shown;
+  };
+  const press_case presses[] = {
+      {Qt::MiddleButton, "0.25", true, 0.25, "0.2500"},
+      {Qt::RightButton, "0.5", false, 0.25, "0.5"},
+      {Qt::LeftButton, nullptr, true, 0.5, "0.5000"},
+  };
+  for (const press_case& c : presses) {
+    if (c.typed) {
+      QTest::mouseClick(row1, Qt::LeftButton, {}, QPoint(50, 11));
+      QTest::keyClicks(row1, c.typed);
+    }
+    if (c.button == Qt::RightButton) context_click(f.content(), QPoint(340, 120));
+    QTest::mouseClick(f.content(), c.button, {}, QPoint(340, 120));
+    EXPECT_EQ(QApplication::focusWidget(), c.commits ? static_cast<QWidget*>(&f) : row1) << c.button;
+    EXPECT_EQ(f.fs->focused_index, c.commits ? -1 : 1) << c.button;
+    EXPECT_NEAR(f.pars.wxyz.x[1], c.x, 1e-12) << c.button;
+    EXPECT_EQ(row1->text(), c.shown) << c.button;
+  }
 }
 
 TEST_F(panels_window, buttons_open_the_info_page_and_the_substrate) {
@@ -496,4 +507,108 @@ TEST_F(panels_window, a_restart_with_no_field_focused_shows_the_solved_layers) {
   EXPECT_EQ(substrate().value_static[0]->text(), "InP");
   EXPECT_EQ(film().value_static[0]->text(), "Ga(0.4700)In(0.5300)As");
   EXPECT_EQ(film().fs->value_edit(1)->text(), "0.4700");
+}
+
+TEST_F(panels_window, layouts_stand_as_designed) {
+  start_program();
+  film_window& f = film();
+  substrate_window& s = substrate();
+  EXPECT_EQ(f.windowTitle(), "Film");
+  EXPECT_EQ(s.windowTitle(), "Substrate");
+  EXPECT_EQ(f.content()->size(), QSize(388, 275));
+  EXPECT_EQ(s.content()->size(), QSize(300, 272));
+  EXPECT_NE(f.menu_bar(), nullptr);
+  EXPECT_EQ(s.menu_bar(), nullptr);
+  struct control {
+    cWindow* window;
+    QWidget* w;
+    QRect geometry;
+    QString text;  // a button's caption
+  };
+  const control controls[] = {
+      {&f, f.fs, {13, 15, 276, 204}, ""},
+      {&f, f.info_button, {297, 35, 80, 20}, "Info"},
+      {&f, f.data_button, {297, 67, 80, 20}, "Data"},
+      {&f, f.sub_button, {297, 161, 80, 20}, "Substrate"},
+      {&f, f.export_PushButton, {298, 193, 80, 20}, "Export"},
+      {&f, f.value_static[0], {19, 222, 363, 21}, ""},
+      {&f, f.value_static[1], {19, 243, 221, 21}, ""},
+      {&s, s.fs, {10, 14, 282, 210}, ""},
+      {&s, s.value_static[0], {20, 225, 220, 18}, ""},
+      {&s, s.value_static[1], {20, 242, 100, 20}, ""},
+  };
+  for (const control& c : controls) {
+    EXPECT_EQ(c.w->parentWidget(), c.window->content()) << c.w->metaObject()->className();
+    EXPECT_EQ(c.w->geometry(), c.geometry) << c.w->metaObject()->className();
+    if (auto* b = qobject_cast<QPushButton*>(c.w)) {
+      EXPECT_EQ(b->text(), c.text);
+    }
+    if (auto* l = qobject_cast<QLabel*>(c.w)) {
+      EXPECT_EQ(l->font().pointSize(), 9);
+      EXPECT_TRUE(l->alignment() & Qt::AlignLeft);
+      EXPECT_FALSE(l->wordWrap());
+      EXPECT_EQ(l->textInteractionFlags() & Qt::TextSelectableByMouse, 0);
+    }
+  }
+  // Tab order after the editor: Data, Substrate, Info, Export.
+  f.data_button->setFocus(Qt::OtherFocusReason);
+  const QPushButton* chain[] = {f.sub_button, f.info_button, f.export_PushButton};
+  for (const QPushButton* next : chain) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->text().toStdString();
+  }
+}
+
+TEST_F(panels_window, a_substrate_solve_reaches_the_film_only_while_it_is_shown) {
+  start_program();
+  film_window& f = film();
+  pick_mode(f.fs->func_mode(5), 1);  // the mismatch row
+  const double a_GaAs = f.pars.a;
+  const double on_GaAs = f.pars.f;
+  const QString shown = f.fs->value_edit(5)->text();
+  ASSERT_NEAR(on_GaAs, 0.0, 1e-9);
+  f.hide();
+
+  // A hidden film keeps its mismatch to the old substrate.
+  make_InP_substrate();
+  EXPECT_EQ(f.pars.f, on_GaAs);
+  EXPECT_EQ(f.fs->value_edit(5)->text(), shown);
+  // Its next activation catches up.
+  activate(f);
+  const double on_InP = 100.0 * (1.0 - data_store().a_prop.InP / a_GaAs);
+  EXPECT_NEAR(f.pars.f, on_InP, 1e-9);
+  EXPECT_LT(f.pars.f, -3.0);
+  EXPECT_EQ(f.fs->value_edit(5)->text().toStdString(), format_fixed(f.pars.f, Prefs().dig_f));
+
+  // A shown film follows every substrate solve at once.
+  activate(substrate());
+  type_into(substrate().fs->value_edit(1), "1");
+  type_into(substrate().fs->value_edit(2), "1");  // GaAs again
+  EXPECT_NEAR(f.pars.f, 0.0, 1e-9);
+  EXPECT_EQ(f.fs->value_edit(5)->text().toStdString(), format_fixed(0.0, Prefs().dig_f));
+}
+
+TEST_F(panels_window, a_new_window_starts_from_fresh_sets) {
+  start_program();  // both layers solved: valid GaAs, direct
+  ASSERT_TRUE(substrate().pars.is_valid);
+  ASSERT_TRUE(film().pars.is_valid);
+  type_into(film().fs->value_edit(1), "0.5");
+  app_teardown();
+
+  // Windows made anew (as at the next start) hold new sets: nothing is valid
+  // before their first solve, whatever an earlier window had solved.
+  app();
+  film_window& f = film();
+  substrate_window& s = substrate();
+  const par_set* sets[] = {&f.pars, &f.parsLast, &s.pars, &s.parsLast};
+  for (const par_set* p : sets) {
+    EXPECT_FALSE(p->is_valid);
+    EXPECT_TRUE(p->is_indirect);
+    EXPECT_EQ(p->wxyz.x[1], 1.0);  // factory GaAs
+  }
+  EXPECT_NEAR(f.pars.f, 0.0, 1e-9);
+  for (QLabel* const* labels : std::initializer_list<QLabel* const*>{f.value_static, s.value_static}) {
+    EXPECT_EQ(labels[0]->text(), "invalid");
+    EXPECT_EQ(labels[1]->text(), "");
+  }
 }
