@@ -4,18 +4,21 @@
 //   build-*/bench/solver_bench            (Time column: ns per solve)
 //
 // On a shared machine the figures swing by half or more with the load on the
-// neighbouring cores; pin the run to one idle core and repeat for stable figures:
+// neighbouring cores; pin the run to one idle core and repeat. The "min" row of
+// the repetitions is the figure least disturbed by the neighbours:
 //
-//   taskset -c 3 build-*/bench/solver_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   taskset -c 3 build-*/bench/solver_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
 // Counters: allocs/solve (operator new calls per solve), ok and restricted
 // (the solve's outcome, a check that the case solves as intended).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "solver/par_set.h"
 
@@ -107,6 +110,12 @@ const solve_case GaInAsP_1300{{InP[0], InP[1], InP[2], InP[3]}, {GaAs[0], GaAs[1
 // The same target typed again from the solution it already has (a redisplay).
 const solve_case GaInAsP_1300_warm{{InP[0], InP[1], InP[2], InP[3]}, {0, 0.269244, 0.581956, 0},
                                    {0, 3, 4, 5}, {0, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 1300, 0}, 4};
+// One step of a wavelength sweep: 1301 nm from the 1300-nm solution (solve index as
+// the driver left it). A sweep point costs as much as a cold start: the damping and
+// the weights start afresh on every solve, so it too takes ten iterations.
+const solve_case GaInAsP_sweep_step{{InP[0], InP[1], InP[2], InP[3]},
+                                    {0, 0.26924393230875371, 0.58195550626869241, 0},
+                                    {0, 3, 4, 5}, {0, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 1301, 0}, 0};
 // Conflict: x = 1, y = 1, z = 0 (AlGaAs) cannot reach 1.0 eV; the gap (weighted least) goes.
 const solve_case conflict_drop{{GaAs[0], GaAs[1], GaAs[2], GaAs[3]}, {GaAs[0], GaAs[1], GaAs[2], GaAs[3]},
                                {1, 2, 3, 4}, {0, 0, 0, 0, 0, 0}, {0, 1, 1, 0, 1.0, 0}, 4};
@@ -117,15 +126,19 @@ const solve_case substrate_GaAs{{GaAs[0], GaAs[1], GaAs[2], GaAs[3]}, {GaAs[0], 
 void BM_GaInAs_lattice_matched_InP(benchmark::State& s) { run(s, GaInAs_matched); }
 void BM_GaInAsP_1300nm_on_InP(benchmark::State& s) { run(s, GaInAsP_1300); }
 void BM_GaInAsP_1300nm_warm_start(benchmark::State& s) { run(s, GaInAsP_1300_warm); }
+void BM_GaInAsP_sweep_step(benchmark::State& s) { run(s, GaInAsP_sweep_step); }
 void BM_conflict_drops_gap_target(benchmark::State& s) { run(s, conflict_drop); }
 void BM_factory_substrate_GaAs(benchmark::State& s) { run(s, substrate_GaAs); }
 
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
-BENCHMARK(BM_GaInAs_lattice_matched_InP);
-BENCHMARK(BM_GaInAsP_1300nm_on_InP);
-BENCHMARK(BM_GaInAsP_1300nm_warm_start);
-BENCHMARK(BM_conflict_drops_gap_target);
-BENCHMARK(BM_factory_substrate_GaAs);
+BENCHMARK(BM_GaInAs_lattice_matched_InP)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_GaInAsP_1300nm_on_InP)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_GaInAsP_1300nm_warm_start)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_GaInAsP_sweep_step)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_conflict_drops_gap_target)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_factory_substrate_GaAs)->ComputeStatistics("min", fastest);
 
 BENCHMARK_MAIN();

@@ -30,10 +30,9 @@ void prop1::write(byte_writer& out) const {
 }
 
 double prop1::get(const comp& c) const {
-  const double xAl = c.xAl(), xGa = c.xGa(), xIn = c.xIn();
-  const double yP = c.yP(), yAs = c.yAs(), ySb = c.ySb();
-  return (xAl * AlP + xGa * GaP + xIn * InP) * yP + (xAl * AlAs + xGa * GaAs + xIn * InAs) * yAs +
-         ySb * (xAl * AlSb + xGa * GaSb + xIn * InSb);
+  double s[3];
+  III_sums(c.xAl(), c.xGa(), c.xIn(), s);
+  return mix(s, c.yP(), c.yAs(), c.ySb());
 }
 
 double* prop1::at(int i) { return in_order(i) ? &(this->*binary_order[i]) : nullptr; }
@@ -54,27 +53,10 @@ void prop2::write(byte_writer& out) const {
 }
 
 double prop2::get(const comp& cp) const {
-  const double xAl = cp.xAl(), xGa = cp.xGa(), xIn = cp.xIn();
-  const double yP = cp.yP(), yAs = cp.yAs(), ySb = cp.ySb();
-
-  const double w[6] = {xAl * xGa, xGa * xIn, xAl * xIn, yP * yAs, yAs * ySb, yP * ySb};
-  // Outside 0..1 a weight can turn negative; then the alloy gets no bowing at all.
-  for (double wi : w) {
-    if (wi < 0) return 0.0;
-  }
-  const double t[6] = {
-      w[0] * (yP * AlGaP + yAs * AlGaAs + ySb * AlGaSb), w[1] * (yP * GaInP + yAs * GaInAs + ySb * GaInSb),
-      w[2] * (yP * AlInP + yAs * AlInAs + ySb * AlInSb), w[3] * (xAl * AlPAs + xGa * GaPAs + xIn * InPAs),
-      w[4] * (xAl * AlAsSb + xGa * GaAsSb + xIn * InAsSb), w[5] * (xAl * AlPSb + xGa * GaPSb + xIn * InPSb)};
-
-  double plain = 0, wsum = 0, wtsum = 0;
-  for (int i = 0; i < 6; ++i) {
-    plain += t[i];
-    wtsum += w[i] * t[i];
-    wsum += w[i];
-  }
-  const double mean = wsum == 0 ? 0.0 : wtsum / wsum;
-  return (1 - c) * plain + c * mean;
+  double wIII[3], dotIII[3], wV[3], dotV[3];
+  III_part(cp.xAl(), cp.xGa(), cp.xIn(), wIII, dotIII);
+  V_part(cp.yP(), cp.yAs(), cp.ySb(), wV, dotV);
+  return combine(wIII, dotIII, wV, dotV);
 }
 
 double* prop2::at_III(int i) { return in_order(i) ? &(this->*pair_III_order[i]) : nullptr; }

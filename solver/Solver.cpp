@@ -572,15 +572,41 @@ res_def define(int id, const double* fVal, const std::int8_t* fMode) {
   return r;
 }
 
-// The model's gap and lattice constant at a composition.
+// The model's gap and lattice constant at a composition, with the two
+// sublattice halves they came from: a finite difference in w or x moves only the
+// group-III half, one in y or z only the group-V half, so the other is reused.
 struct model_at {
   double Eg = 0.0, a = 0.0;
+  data::III_half g3;
+  data::V_half g5;
 };
+
+[[gnu::always_inline]] inline void finish(model_at& m) {
+  const data& store = data_store();
+  m.Eg = store.Eg_of(m.g3, m.g5);
+  m.a = store.a_of(m.g3, m.g5);
+}
 
 model_at eval_model(const double* p) {
   const comp c = comp_of(p);
   const data& store = data_store();
-  return {store.get_Eg(c), store.get_a(c)};
+  model_at m;
+  m.g3 = store.III_of(c);
+  m.g5 = store.V_of(c);
+  finish(m);
+  return m;
+}
+
+// The model at p with parameter k (0..3) changed: only k's half is recomputed.
+[[gnu::always_inline]] inline model_at eval_model_moved(const double* p, int k, const model_at& at_p) {
+  const comp c = comp_of(p);
+  model_at m = at_p;
+  if (k <= 1)
+    m.g3 = data_store().III_of(c);
+  else
+    m.g5 = data_store().V_of(c);
+  finish(m);
+  return m;
 }
 
 inline double value(const res_def& r, const double* p, const model_at& m) {
@@ -680,15 +706,19 @@ std::int8_t find_solution_GN(const std::int8_t* fMode, const double* fVal, const
       pp[k] = inc_param(p[k], pInc[k], k);
       pm[k] = inc_param(p[k], -pInc[k], k);
       const bool moves_comp = k <= 3;
-      const model_at mp = moves_comp ? eval_model(pp) : m;
-      const model_at mm = moves_comp ? eval_model(pm) : m;
+      const model_at mp = moves_comp ? eval_model_moved(pp, k, m) : m;
+      const model_at mm = moves_comp ? eval_model_moved(pm, k, m) : m;
       const double spacing = pp[k] - pm[k];
+      // A zero divided by a finite, non-zero spacing is the zero with the sign of the
+      // product, so it is taken as that product rather than by a division.
+      const bool plain_spacing = std::isfinite(spacing) && spacing != 0;
       for (int i = 0; i <= nF; ++i) {
         // A residual that does not read parameter k has the same value at p+, p- and p,
         // so its difference is r(p) - r(p): 0, or NaN for an infinite residual.
         const double diff =
             (read_by[i] >> k & 1) ? value(defs[i], pp, mp) - value(defs[i], pm, mm) : r0[i] - r0[i];
-        Jt[j][i] = fomWeight[i] * diff / spacing;
+        const double num = fomWeight[i] * diff;
+        Jt[j][i] = (num == 0 && plain_spacing) ? num * spacing : num / spacing;
       }
       for (int i = nF + 1; i < max_fom; ++i) Jt[j][i] = 0.0;
     }

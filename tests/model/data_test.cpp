@@ -215,3 +215,27 @@ TEST(Data, MakeRestoresFactoryValues) {
   d.make();
   EXPECT_EQ(block_of(d), factory);
 }
+
+// The solver moves one variable at a time and recomputes only the half it moved:
+// the other half, kept from the unmoved composition, must give the very result
+// of evaluating the moved composition whole (also out of range, where bowing drops).
+TEST(Data, HalvesCombineToTheWholeModel) {
+  const data& d = data_store();
+  const comp base[] = {make_comp(0.2, 0.47, 0.6, 0.3), make_comp(0, 1, 1, 0), make_comp(1, 0, 0, 1),
+                       make_comp(0.5, 1.2, -0.1, 0.5)};
+  const double moves[] = {1e-6, -0.3, 0.25};
+  for (const comp& c : base)
+    for (int k = 0; k < 4; ++k)
+      for (double dv : moves) {
+        comp moved = c;
+        moved.x[k] += dv;
+        const data::III_half g3 = k <= 1 ? d.III_of(moved) : d.III_of(c);
+        const data::V_half g5 = k <= 1 ? d.V_of(c) : d.V_of(moved);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Eg_of(g3, g5)), std::bit_cast<std::uint64_t>(d.get_Eg(moved)))
+            << "k=" << k << " dv=" << dv;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(d.a_of(g3, g5)), std::bit_cast<std::uint64_t>(d.get_a(moved)))
+            << "k=" << k << " dv=" << dv;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Eg0_prop.get(moved) - d.dE_prop.get(moved)),
+                  std::bit_cast<std::uint64_t>(d.get_Eg(moved)));
+      }
+}
