@@ -17,6 +17,9 @@
 #include "app/Prefs.h"
 #include "app/platform.h"
 #include "controls/EditQuant.h"
+#include "datawin/data_window.h"
+#include "export/append_window.h"
+#include "export/export_window.h"
 #include "model/Egtype.h"
 #include "model/data.h"
 #include "model/numfmt.h"
@@ -24,6 +27,7 @@
 #include "panels/substrate_window.h"
 #include "solver/par_set.h"
 #include "solver/state_file.h"
+#include "typewin/Egtype_window.h"
 
 #ifndef QUENNET_RESOURCE_DIR
 #define QUENNET_RESOURCE_DIR ""
@@ -53,14 +57,6 @@ QString built_in_host_URL() {
 }
 
 QString state_path() { return platform::data_folder() + "/" + state_file::file_name; }
-
-window_block place(const App& a, int x, int y, bool visible) {
-  window_block b;
-  b.top = static_cast<std::int16_t>(a.pos_top + y);
-  b.left = static_cast<std::int16_t>(a.pos_left + x);
-  b.visible = visible;
-  return b;
-}
 }  // namespace
 
 App& app() {
@@ -93,7 +89,7 @@ void show_window(QWidget* w) {
   w->activateWindow();
 }
 
-App::App() : kept_(std::make_unique<state_values>()) {
+App::App() {
   host_URL = built_in_host_URL();
   copyright = QString::fromUtf8("\u00A9 The Quennet project");
   build_menus();
@@ -217,7 +213,7 @@ bool App::ViewSubstrate_Action() {
 }
 
 bool App::ViewData_Action() {
-  // The Data window is not part of this program yet: nothing to show.
+  data_window().show_front();
   return true;
 }
 
@@ -239,10 +235,10 @@ bool App::FilePrefs_Action() {
 bool App::ViewOrganize_Action() {
   const QPoint p = Prefs().factory_offset();
   Prefs().reset_window(p.x(), p.y(), false);
-  kept_->Egtype_blk.window = place(*this, 40, 40, false);
-  kept_->data_blk.window = place(*this, 40, 40, false);
+  Egtype_window().reset_window(40, 40, false);
+  data_window().reset_window(40, 40, false);
   substrate().reset_window(440, 40, true);
-  kept_->export_blk.window = place(*this, 440, 40, false);
+  export_window().reset_window(440, 40, false);
   film().reset_window(40, 40, true);
   film().show_front();
   return true;
@@ -251,6 +247,7 @@ bool App::ViewOrganize_Action() {
 bool App::FileQuit_Action() {
   if (good_prefs) write();
   quitting = true;
+  export_window().close();
   film().close();
   substrate().close();
   // The toolkit's standard quit: it closes the remaining windows and ends the loop.
@@ -284,9 +281,11 @@ void App::open_event() {
   if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
   read();
   substrate().solve();
-  // The Data and Export windows are not built yet; their remembered
-  // visibility stays in their kept blocks.
-  for (cWindow* w : {static_cast<cWindow*>(&substrate()), static_cast<cWindow*>(&film())}) {
+  // The Data window is shown without the focus; Export, Substrate and Film
+  // take it in this order, so the Film window ends in front.
+  data_window().setVisible(data_window().vis);
+  for (cWindow* w : {static_cast<cWindow*>(&export_window()), static_cast<cWindow*>(&substrate()),
+                     static_cast<cWindow*>(&film())}) {
     w->setVisible(w->vis);
     if (w->vis) {
       w->take_focus();
@@ -316,25 +315,24 @@ void App::read() {
 void App::apply(const state_values& s) {
   // The file's order: later blocks compute from the earlier ones.
   Prefs().read(s.prefs);
-  data_store() = s.data_blk.store;
-  kept_->data_blk.window = s.data_blk.window;
-  Egtype_store() = s.Egtype_blk.store;
-  kept_->Egtype_blk.window = s.Egtype_blk.window;
+  data_window().read(s.data_blk);
+  Egtype_window().read(s.Egtype_blk);
   substrate().read(s.substrate);
   film().read(s.film);
-  kept_->export_blk = s.export_blk;
-  kept_->append = s.append;
+  export_window().read(s.export_blk);
+  append().read(s.append);
   host_URL = QString::fromStdString(s.host_URL);
   copyright = QString::fromStdString(s.copyright);
 }
 
 void App::collect(state_values& s) const {
-  s = *kept_;
   Prefs().write(s.prefs);
-  s.data_blk.store = data_store();
-  s.Egtype_blk.store = Egtype_store();
+  data_window().write(s.data_blk);
+  Egtype_window().write(s.Egtype_blk);
   substrate().write(s.substrate);
   film().write(s.film);
+  export_window().write(s.export_blk);
+  append().write(s.append);
   s.host_URL = host_URL.toStdString();
   s.copyright = copyright.toStdString();
 }
@@ -356,20 +354,15 @@ bool App::write() {
 }
 
 void App::make() {
-  data_store().make();
-  kept_->data_blk.window = place(*this, 0, 0, false);
-  Egtype_store().make();
-  kept_->Egtype_blk.window = place(*this, 0, 0, false);
+  // The store first: the windows compute their factory layers from it; the
+  // substrate before the film and export windows, which measure against it.
+  data_window().make();
+  Egtype_window().make();
   substrate().make();
   film().make();
   Prefs().make();
-  // The Export window's factory place; recorded hidden, as the first start
-  // shows it.
-  kept_->export_blk = export_block{};
-  kept_->export_blk.window = place(*this, 20, 20, false);
-  // Append: every column unticked; its window is neither placed nor shown.
-  for (bool& t : kept_->append.ticked) t = false;
-  kept_->append.window.visible = false;
+  export_window().make();
+  append().make();
   good_prefs = true;
 }
 

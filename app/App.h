@@ -86,10 +86,6 @@ class App : public QObject {
   // loop on it, so no window or event can hold the program open after Quit.
   Q_SIGNAL void quit_requested();
 
-  // State of the windows this program does not build yet, kept as read and
-  // written back unchanged (their window blocks included).
-  const state_values& kept() const { return *kept_; }
-
  private:
   void build_menus();
   void collect(state_values& s) const;
@@ -101,7 +97,6 @@ class App : public QObject {
     std::vector<QAction*> items;
   };
   std::vector<menu_def> menus_;
-  std::unique_ptr<state_values> kept_;
 };
 
 App& app();

@@ -9,6 +9,8 @@
 #include "app/App.h"
 #include "app/platform.h"
 #include "controls/EditQuant.h"
+#include "datawin/data_window.h"
+#include "export/export_window.h"
 #include "model/numfmt.h"
 #include "panels/film_window.h"
 #include "panels/substrate_window.h"
@@ -42,6 +44,7 @@ constexpr std::int8_t factory_counts[12] = {4, 5, 4, 5, 2, 3, 4, 5, 3, 5, 2, 3};
 void redraw_panels() {
   if (substrate_exists()) substrate().draw();
   if (film_exists()) film().draw();
+  if (data_window_exists()) data_window().draw();
 }
 }  // namespace
 
@@ -211,6 +214,7 @@ void Prefs_window::revers_cont_clicked(bool checked) {
   // A window not made yet places its markers from the setting when it is made.
   if (film_exists()) film().set_funcs();
   if (substrate_exists()) substrate().set_funcs();
+  if (export_window_exists()) export_window().set_funcs();
 }
 
 void Prefs_window::mousePressEvent(QMouseEvent* e) {

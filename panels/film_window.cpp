@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "app/App.h"
+#include "datawin/data_window.h"
+#include "export/export_window.h"
 #include "panels/func_select.h"
 #include "panels/panel_common.h"
 #include "panels/substrate_window.h"
@@ -82,10 +84,8 @@ void film_window::draw() {
 
 void film_window::info_button_Action() { app().open_page("Quennet/info/index.htm"); }
 
-// The Data and Export windows are not part of this program yet: their
-// buttons show nothing.
-void film_window::data_button_Action() {}
-void film_window::export_PushButton_Action() {}
+void film_window::data_button_Action() { data_window().show_front(); }
+void film_window::export_PushButton_Action() { export_window().show_front(); }
 
 void film_window::sub_button_Action() { substrate().show_front(); }
 

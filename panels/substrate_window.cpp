@@ -1,6 +1,7 @@
 #include "panels/substrate_window.h"
 
 #include "app/App.h"
+#include "export/export_window.h"
 #include "panels/film_window.h"
 #include "panels/func_select.h"
 #include "panels/panel_common.h"
@@ -38,6 +39,10 @@ void substrate_window::solved() {
   if (film_exists() && film().isVisible()) {
     film().solve();
     film().set_values();
+  }
+  if (export_window_exists() && export_window().isVisible()) {
+    export_window().solve();
+    export_window().set_values();
   }
 }
 
