@@ -9,12 +9,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QUrl>
 #include <span>
 
 #include "app/About.h"
 #include "app/Prefs.h"
+#include "app/atomic_file.h"
 #include "app/platform.h"
 #include "controls/EditQuant.h"
 #include "datawin/data_window.h"
@@ -342,14 +342,10 @@ bool App::write() {
   collect(s);
   const std::vector<std::uint8_t> bytes = write_state(s);
   QDir().mkpath(platform::data_folder());
-  // Through a save file: a failed write leaves the old file whole.
-  QSaveFile f(state_path());
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    f.cancelWriting();
-    return false;
-  }
+  // A failed write leaves the old file whole.
+  atomic_file f(state_path());
+  if (!f.open()) return false;
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   return f.commit();
 }
 

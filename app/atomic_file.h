@@ -1,0 +1,38 @@
+#pragma once
+// atomic_file: writes a whole file or nothing. The bytes go to a temporary
+// file beside the target (QSaveFile), unbuffered, so every failed write is
+// seen at once; commit() makes sure every byte reached the disk before the
+// temporary file replaces the target. After any failure, or without a
+// commit, the target stays as it was (an old file whole, no new file).
+//
+//   atomic_file f(path);
+//   if (!f.open()) ...;                  // cannot be created
+//   for (chunk : chunks) if (!f.write(chunk)) break;
+//   if (!f.commit()) ...;                // nothing was replaced
+
+#include <QSaveFile>
+#include <QString>
+#include <string_view>
+
+class atomic_file {
+ public:
+  explicit atomic_file(const QString& path);
+  ~atomic_file();  // cancels an uncommitted file
+  atomic_file(const atomic_file&) = delete;
+  atomic_file& operator=(const atomic_file&) = delete;
+
+  bool open();
+  // False once any write has failed (later writes do nothing).
+  bool write(std::string_view bytes);
+  bool write(const char* data, qint64 size) { return write(std::string_view(data, static_cast<std::size_t>(size))); }
+  // Flushes and syncs, then renames over the target. False (the target
+  // untouched) when a write failed, the flush or sync failed, or the rename did.
+  bool commit();
+  // Drops the temporary file.
+  void cancel();
+  bool failed() const { return failed_; }
+
+ private:
+  QSaveFile file_;
+  bool open_ = false, failed_ = false;
+};
