@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   // Once Quit has saved and closed the windows the loop ends, whatever
   // else is still on the screen.
   QObject::connect(&app(), &App::quit_requested, &qapp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-  film();
-  app().open_event();
+  app().start_up();
   const int rc = QApplication::exec();
   app_teardown();
   return rc;

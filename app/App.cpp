@@ -9,8 +9,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QUrl>
 #include <span>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/About.h"
 #include "app/Prefs.h"
@@ -57,6 +63,30 @@ QString built_in_host_URL() {
 }
 
 QString state_path() { return platform::data_folder() + "/" + state_file::file_name; }
+
+// The first bytes of the state file, up to the reader's limit; nothing when
+// it is missing or not a regular file. Opened without blocking, so a pipe or
+// a device in its place can never hold up the start; and a huge file in its
+// place is never read whole.
+std::vector<std::uint8_t> read_state_bytes(const QString& path) {
+  std::vector<std::uint8_t> bytes;
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes.resize(state_file::read_limit);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return bytes;
+}
 }  // namespace
 
 App& app() {
@@ -93,6 +123,11 @@ App::App() {
   host_URL = built_in_host_URL();
   copyright = QString::fromUtf8("\u00A9 The Quennet project");
   build_menus();
+  // The control that had the focus when a menu bar took it (Escape in an
+  // open menu leaves the menu bar in keyboard mode, holding the focus).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (old && qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenuBar*>(old)) menu_return_ = old;
+  });
 }
 
 App::~App() = default;
@@ -170,11 +205,23 @@ QAction* App::action(const QString& name) const {
   return nullptr;
 }
 
-void App::fill_menu_bar(QMenuBar* bar) const {
+void App::fill_menu_bar(QMenuBar* bar) {
   for (const menu_def& m : menus_) {
     QMenu* menu = bar->addMenu(m.caption);
     menu->setObjectName(m.name);
     for (QAction* a : m.items) menu->addAction(a);
+    // A menu closed without a command gives the focus back to the field being
+    // edited: the field neither commits nor stops being edited. Queued, so the
+    // menu bar has taken the focus (if it does) before it is given back.
+    connect(menu, &QMenu::aboutToHide, this, [this, bar = QPointer<QMenuBar>(bar)] {
+      QMetaObject::invokeMethod(
+          this,
+          [this, bar] {
+            if (!bar || QApplication::activePopupWidget() || QApplication::focusWidget() != bar) return;
+            if (menu_return_ && menu_return_->window() == bar->window()) menu_return_->setFocus(Qt::MenuBarFocusReason);
+          },
+          Qt::QueuedConnection);
+    });
   }
 }
 
@@ -264,19 +311,34 @@ bool App::open_page(const QString& page) {
   return true;
 }
 
-void App::window_hidden() {
-  if (quitting) return;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    const Qt::WindowType t = w->windowType();
-    if (w->isVisible() && (t == Qt::Window || t == Qt::Dialog)) return;
+bool App::other_window_visible(const QWidget* w) const {
+  for (const QWidget* o : QApplication::topLevelWidgets()) {
+    const Qt::WindowType t = o->windowType();
+    if (o != w && o->isVisible() && (t == Qt::Window || t == Qt::Dialog)) return true;
   }
-  // With no window left the program would run on with no menu to quit it.
-  FileQuit_Action();
+  return false;
 }
 
 // ---------------------------------------------------------------- start-up
 
+void App::start_up() {
+  starting_ = true;
+  film();  // the default window
+  open_event();
+}
+
+void App::hold_back(QWidget* w) {
+  if (!starting_) return;
+  // Visible to the program, not yet on the screen: a window the start-up shows
+  // and hides again within one go (the factory state shows the panels, the
+  // state file may hide them) would reach a window manager as a quick map,
+  // unmap, map, which can leave it unmapped for good.
+  w->setAttribute(Qt::WA_DontShowOnScreen);
+  held_.push_back(w);
+}
+
 void App::open_event() {
+  starting_ = true;
   quitting = false;
   if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
   read();
@@ -284,27 +346,51 @@ void App::open_event() {
   // The Data window is shown without the focus; Export, Substrate and Film
   // take it in this order, so the Film window ends in front.
   data_window().setVisible(data_window().vis);
+  cWindow* front = nullptr;
   for (cWindow* w : {static_cast<cWindow*>(&export_window()), static_cast<cWindow*>(&substrate()),
                      static_cast<cWindow*>(&film())}) {
     w->setVisible(w->vis);
     if (w->vis) {
       w->take_focus();
-      w->show_front();
+      w->raise();
+      front = w;
     }
   }
+  // A state that shows no window (all closed by hand, or an old file) would
+  // leave the program running with no menu to reach or quit it.
+  if (!other_window_visible(nullptr)) {
+    film().take_focus();
+    film().show();
+    front = &film();
+  }
+  // Now the windows go on the screen, once each, in the order in which the
+  // start-up showed them last (a window manager activates each as it appears:
+  // the Film window appears last); then the front one asks for the activation.
+  starting_ = false;
+  std::vector<QPointer<QWidget>> order;
+  for (const QPointer<QWidget>& w : held_)
+    if (w && w != &data_window() && w != &export_window() && w != &substrate() && w != &film()) order.push_back(w);
+  for (QWidget* w : {static_cast<QWidget*>(&data_window()), static_cast<QWidget*>(&export_window()),
+                     static_cast<QWidget*>(&substrate()), static_cast<QWidget*>(&film())})
+    order.push_back(w);
+  for (const QPointer<QWidget>& w : order) {
+    if (!w || !w->testAttribute(Qt::WA_DontShowOnScreen)) continue;
+    const bool shown = w->isVisible();
+    const QPoint place = w->pos();  // the frame's place, as the state file has it
+    if (shown) w->hide();
+    w->setAttribute(Qt::WA_DontShowOnScreen, false);
+    if (shown) w->show();
+    w->move(place);
+  }
+  held_.clear();
+  if (front) show_window(front);
 }
 
 void App::read() {
-  QFile f(state_path());
-  if (f.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = f.readAll();
-    f.close();
-    const auto s = read_state(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                                            static_cast<std::size_t>(bytes.size())));
-    if (s) {
-      apply(*s);
-      good_prefs = true;
-    }
+  const std::vector<std::uint8_t> bytes = read_state_bytes(state_path());
+  if (const auto s = read_state(bytes)) {
+    apply(*s);
+    good_prefs = true;
   }
   if (!good_prefs) {
     make();

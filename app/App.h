@@ -9,6 +9,7 @@
 // makes a fresh window (tests use this to simulate a restart).
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -37,9 +38,16 @@ class App : public QObject {
   QString host_URL, copyright;  // built-in values, replaced by the stored ones
 
   // ---- start-up and quit ----
+  // The program's start: the Film window as the default window, then the
+  // open event.
+  void start_up();
   // The open event: read the state (or make and write it), solve the
   // substrate, show the windows whose remembered visibility is on.
   void open_event();
+  // Called by every persistent window as it is made: during the start-up it
+  // is kept off the screen (though visible to the program) until the open
+  // event puts the windows on the screen in their order.
+  void hold_back(QWidget* w);
   // Reads the state file and applies it; without a usable file gives the
   // factory state and writes the file at once.
   void read();
@@ -75,12 +83,12 @@ class App : public QObject {
   // null for an unknown name.
   QAction* action(const QString& name) const;
   // Builds the four menus of the shared actions into a window's menu bar.
-  void fill_menu_bar(QMenuBar* bar) const;
+  void fill_menu_bar(QMenuBar* bar);
   // Makes the menu commands' shortcuts work in this window.
   void add_shortcuts(QWidget* window) const;
 
-  // Runs Quit when no window of the program is visible any more.
-  void window_hidden();
+  // Whether a window of the program other than `w` is visible.
+  bool other_window_visible(const QWidget* w) const;
 
   // Raised at the end of the Quit command; the program's main ends its event
   // loop on it, so no window or event can hold the program open after Quit.
@@ -97,6 +105,9 @@ class App : public QObject {
     std::vector<QAction*> items;
   };
   std::vector<menu_def> menus_;
+  QPointer<QWidget> menu_return_;
+  bool starting_ = false;
+  std::vector<QPointer<QWidget>> held_;
 };
 
 App& app();

@@ -50,6 +50,7 @@ cWindow::cWindow(const QString& title, QSize content_size, bool shows_menu_bar) 
   // (Organize and the factory places use it).
   layout->activate();
   app().add_shortcuts(this);
+  app().hold_back(this);
 }
 
 cWindow::~cWindow() = default;
@@ -102,9 +103,15 @@ void hide_instead_of_close(QWidget* w, QCloseEvent* e) {
     e->accept();
     return;
   }
+  // Closing the last visible window quits: Quit saves while this window is
+  // still shown, so the next start shows it again.
+  if (!app().other_window_visible(w)) {
+    app().FileQuit_Action();
+    e->accept();
+    return;
+  }
   e->ignore();
   w->hide();
-  app().window_hidden();
 }
 
 void cWindow::closeEvent(QCloseEvent* e) { hide_instead_of_close(this, e); }

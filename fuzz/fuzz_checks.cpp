@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "model/numfmt.h"
@@ -26,6 +27,9 @@ constexpr panel_offsets film_at{666, 670, 676, 677};
 constexpr panel_offsets export_at{747, 751, 761, 762};
 constexpr std::size_t export_bin_format_at = 757;
 constexpr std::size_t export_focused_column_at = 763;
+// Where the Doubles stand: (first byte, count) of the material parameters, the
+// boundaries, the substrate and film compositions and the two export points.
+constexpr std::pair<std::size_t, std::size_t> double_runs[] = {{23, 37}, {324, 32}, {585, 4}, {634, 4}, {683, 8}};
 
 // Offsets of every Boolean of the fixed part (written 1/0, read non-zero as True).
 std::vector<std::size_t> bool_offsets() {
@@ -55,7 +59,12 @@ bool bytes_acceptable(std::span<const std::uint8_t> b) {
       if (!mode(p.fMode + i)) return false;
     if (!row_or_none(p.solve_index) || !row_or_none(p.focused_index)) return false;
   }
-  if (b[substrate_at.fMode + 5] != 0) return false;
+  // Every stored Double is finite: its eleven exponent bits are not all set.
+  for (const auto& [from, count] : double_runs)
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t at = from + 8 * i;
+      if ((b[at] & 0x7F) == 0x7F && (b[at + 1] & 0xF0) == 0xF0) return false;
+    }
   if (b[export_bin_format_at] != 0) return false;
   const std::int8_t col = s8(b[export_focused_column_at]);
   return col == -1 || col == 1 || col == 2;
@@ -344,6 +353,7 @@ std::string check_state_input(std::span<const std::uint8_t> bytes) {
   if (w.size() != expected_size) return "written size is not 790 + L + M";
   std::vector<std::uint8_t> norm(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(expected_size));
   for (std::size_t at : bool_offsets()) norm[at] = norm[at] != 0 ? 1 : 0;
+  norm[substrate_at.fMode + 5] = 0;  // the substrate's lattice row has one mode
   if (w != norm) return "written bytes differ from the bytes read";
 
   // And the written file reads back to the same state.

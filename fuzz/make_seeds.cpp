@@ -106,6 +106,17 @@ int main(int argc, char** argv) {
     b[at] = value;
     put(state, std::string("bad_") + name, b);
   }
+  // A NaN or an infinity in each block that stores numbers (big-endian Doubles).
+  const std::tuple<const char*, std::size_t, std::uint8_t, std::uint8_t> not_finite[] = {
+      {"data_nan", 23, 0x7F, 0xF8},         {"c_inf", 23 + 36 * 8, 0x7F, 0xF0},
+      {"Egtype_minus_inf", 332, 0xFF, 0xF0}, {"substrate_nan", 585, 0xFF, 0xF8},
+      {"film_nan", 658, 0x7F, 0xFF},         {"export_inf", 715, 0x7F, 0xF0}};
+  for (const auto& [name, at, b0, b1] : not_finite) {
+    bytes b = f;
+    b[at] = b0;
+    b[at + 1] = b1;
+    put(state, std::string("bad_") + name, b);
+  }
   for (const auto& [name, head] : {std::pair{"v204", "\x04v204"}, std::pair{"V203", "\x04V203"}}) {
     bytes b = f;
     std::copy(head, head + 5, b.begin());

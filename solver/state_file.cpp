@@ -1,5 +1,7 @@
 #include "solver/state_file.h"
 
+#include <cmath>
+
 #include "model/byte_stream.h"
 
 namespace {
@@ -83,7 +85,6 @@ void write_Egtype(byte_writer& out, const Egtype_block& e) {
   write_window(out, e.window);
 }
 
-// The substrate's lattice row has one unit only (its pop-up offers "a (nm):" alone).
 bool read_panel(byte_reader& in, panel_block& p, bool is_substrate) {
   p.wxyz.read(in);
   read_int8s(in, p.fList, 4);
@@ -91,8 +92,12 @@ bool read_panel(byte_reader& in, panel_block& p, bool is_substrate) {
   p.solve_index = in.read_int8();
   p.focused_index = in.read_int8();
   read_window(in, p.window);
-  return rows_ok(p.fList) && modes_ok(p.fMode) && !(is_substrate && p.fMode[5] != 0) &&
-         is_row_or_none(p.solve_index) && is_row_or_none(p.focused_index);
+  const bool ok = rows_ok(p.fList) && modes_ok(p.fMode) && is_row_or_none(p.solve_index) &&
+                  is_row_or_none(p.focused_index);
+  // The substrate's lattice row has one unit only (its pop-up offers "a (nm):"
+  // alone): a stored second mode is taken as that one unit, not as damage.
+  if (is_substrate) p.fMode[5] = 0;
+  return ok;
 }
 
 void write_panel(byte_writer& out, const panel_block& p) {
@@ -145,6 +150,25 @@ void write_append(byte_writer& out, const append_block& a) {
   write_window(out, a.window);
 }
 
+// The program never stores a NaN or an infinity; one in the file is damage,
+// and shown it would read "NaN" or "INF" in a value field.
+bool all_finite(const state_values& s) {
+  auto comp_ok = [](const comp& c) {
+    for (double v : c.x)
+      if (!std::isfinite(v)) return false;
+    return true;
+  };
+  const data& d = s.data_blk.store;
+  for (int i = 0; i < 9; ++i)
+    for (double v : {*d.a_prop.at(i), *d.Eg0_prop.at(i), *d.dE_prop.at_III(i), *d.dE_prop.at_V(i)})
+      if (!std::isfinite(v)) return false;
+  if (!std::isfinite(d.dE_prop.c)) return false;
+  for (const comp& b : s.Egtype_blk.store.x_bound)
+    if (!comp_ok(b)) return false;
+  return comp_ok(s.substrate.wxyz) && comp_ok(s.film.wxyz) && comp_ok(s.export_blk.wxyzi) &&
+         comp_ok(s.export_blk.wxyzf);
+}
+
 }  // namespace
 
 std::optional<state_values> read_state(std::span<const std::uint8_t> bytes) {
@@ -165,7 +189,7 @@ std::optional<state_values> read_state(std::span<const std::uint8_t> bytes) {
   s.host_URL = in.read_string();
   s.copyright = in.read_string();
   // A short read yields zeros: only the failure flag tells a cut file from a real one.
-  if (!ok || in.failed()) return std::nullopt;
+  if (!ok || in.failed() || !all_finite(s)) return std::nullopt;
   return s;
 }
 

@@ -17,9 +17,12 @@
 // read_state decides "damaged" before any window takes a value: the windows
 // use target rows, row modes, the solve index, the focused row and column as
 // indices, so a file holding one outside its range is refused as a whole (the
-// caller then starts from factory state, as for another header). A target row
-// that appears twice is kept: the selector strip can produce it. Decimal counts
-// are taken as stored; the formatter clamps them where numbers are shown.
+// caller then starts from factory state, as for another header); so is a file
+// holding a NaN or an infinity where a number is stored, which the program
+// never writes. A target row that appears twice is kept: the selector strip
+// can produce it. The substrate's lattice row has one mode: a stored 1 reads
+// as 0. Decimal counts are taken as stored; the formatter clamps them where
+// numbers are shown. Finite values are taken as stored.
 //
 // A default-constructed state_values holds the factory values of every block
 // whose factory state is plain data (the stores, the two panels, export and
@@ -71,7 +74,7 @@ struct Egtype_block {
 struct panel_block {
   comp wxyz{{0.0, 1.0, 1.0, 0.0}};
   std::int8_t fList[4] = {0, 1, 2, 3};  // target rows 0..5, duplicates allowed
-  std::int8_t fMode[6] = {};            // 0 or 1; the substrate's row 5 has mode 0 only
+  std::int8_t fMode[6] = {};            // 0 or 1; the substrate's row 5 has mode 0 only (a stored 1 reads as 0)
   std::int8_t solve_index = -1;         // -1..5
   std::int8_t focused_index = 0;        // -1..5
   window_block window;
@@ -132,6 +135,9 @@ inline constexpr std::size_t film_offset = substrate_offset + panel_size;
 inline constexpr std::size_t export_offset = film_offset + panel_size;
 inline constexpr std::size_t append_offset = export_offset + export_size;
 inline constexpr std::size_t fixed_size = append_offset + append_size;  // 788: host_URL starts here
+// The longest file the program writes is fixed_size + 2 + 255 + 255 = 1300
+// bytes; a reader need not look further than read_limit, well beyond it.
+inline constexpr std::size_t read_limit = 64 * 1024;
 
 // Valid ranges of the values that the windows use as indices.
 inline bool is_row(int v) { return v >= 0 && v <= 5; }
@@ -142,8 +148,9 @@ inline bool is_format(int v) { return v == 0; }
 }  // namespace state_file
 
 // The state of a whole file, or nullopt when the header is not "v203", the
-// input ends before the last field, or a value used as an index is out of its
-// range. Bytes after the copyright string are ignored.
+// input ends before the last field, a value used as an index is out of its
+// range, or a stored number is not finite. Bytes after the copyright string
+// are ignored.
 std::optional<state_values> read_state(std::span<const std::uint8_t> bytes);
 
 // The file's bytes: fixed_size + 2 + the two strings' stored lengths, starting

@@ -1,11 +1,19 @@
 // Start-up, the state file, Quit and Organize, as the program runs them.
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/Prefs.h"
 #include "app_test_util.h"
+#include <QComboBox>
+
+#include "panels/func_select.h"
 #include "panels/substrate_window.h"
 #include "solver/state_file.h"
 
@@ -189,7 +197,6 @@ TEST_F(app_state, damaged_files_give_factory_state_and_are_rewritten) {
       {"substrate target row 6", -1, 585 + 32, 6},
       {"substrate target row -1", -1, 585 + 33, 0xFF},
       {"substrate row mode 2", -1, 585 + 36, 2},
-      {"substrate lattice row in mismatch mode", -1, 585 + 41, 1},
       {"substrate solve index 6", -1, 585 + 42, 6},
       {"substrate focused row -2", -1, 585 + 43, 0xFE},
       {"film target row 7", -1, 634 + 34, 7},
@@ -215,6 +222,32 @@ TEST_F(app_state, damaged_files_give_factory_state_and_are_rewritten) {
     EXPECT_EQ(now[5], 4) << "rewritten at once with factory state";
   }
 
+  // A NaN or an infinity where a number is stored is damage too, in every
+  // block that stores numbers; a finite value of any size is not.
+  const struct {
+    const char* what;
+    int offset;  // first byte of a big-endian Double
+    quint64 bits;
+    bool damaged;
+  } numbers[] = {
+      {"material parameter NaN", 23, 0x7FF8000000000000ull, true},
+      {"blend c infinite", 23 + 36 * 8, 0x7FF0000000000000ull, true},
+      {"boundary -infinity", 324 + 8, 0xFFF0000000000000ull, true},
+      {"substrate composition NaN", 585, 0x7FF0000000000001ull, true},
+      {"film composition NaN", 634 + 24, 0xFFF8000000000000ull, true},
+      {"export final point infinite", 683 + 32, 0x7FF0000000000000ull, true},
+      {"material parameter 1e300", 23, 0x7E37E43C8800759Cull, false},
+  };
+  for (const auto& v : numbers) {
+    SCOPED_TRACE(v.what);
+    QByteArray b = good;
+    for (int k = 0; k < 8; ++k) b[v.offset + k] = static_cast<char>((v.bits >> (56 - 8 * k)) & 0xFF);
+    apptest::put_file(dir.path(), b);
+    restart();
+    EXPECT_EQ(Prefs().dig_comp, v.damaged ? 4 : 7);
+    EXPECT_EQ(bytes()[5], v.damaged ? 4 : 7);
+  }
+
   // The base file itself is sound, and a repeated target row is no damage.
   QByteArray dup = good;
   dup[585 + 33] = 0;  // substrate targets 0, 0, 2, 3
@@ -222,6 +255,17 @@ TEST_F(app_state, damaged_files_give_factory_state_and_are_rewritten) {
   restart();
   EXPECT_EQ(Prefs().dig_comp, 7);
   EXPECT_EQ(substrate().fList[1], 0);
+
+  // Nor is a substrate lattice row stored in the second mode, which that row
+  // does not have: it is read as its one mode, and every setting is kept.
+  QByteArray lattice = good;
+  lattice[585 + 41] = 1;
+  apptest::put_file(dir.path(), lattice);
+  restart();
+  EXPECT_EQ(Prefs().dig_comp, 7);
+  EXPECT_EQ(substrate().fMode[5], 0);
+  EXPECT_EQ(substrate().fs->func_mode(5)->currentIndex(), 0);
+  EXPECT_EQ(bytes(), lattice) << "not rewritten at start-up";
 }
 
 TEST_F(app_state, longer_old_file_leaves_no_tail) {
@@ -296,19 +340,57 @@ TEST_F(app_state, quit_without_good_prefs_writes_nothing) {
   EXPECT_TRUE(bytes().isEmpty());
 }
 
-TEST_F(app_state, closing_the_last_visible_window_runs_quit) {
+// Closing the last visible window quits, and the file records that window
+// shown: the next start shows it again, and the program can be reached and
+// quit from it.
+TEST_F(app_state, closing_the_last_visible_window_quits_and_keeps_it_for_the_next_start) {
+  const struct {
+    const char* what;
+    bool film_first;  // which window the user closes first
+  } orders[] = {{"substrate, then film", false}, {"film, then substrate", true}};
+  for (const auto& o : orders) {
+    SCOPED_TRACE(o.what);
+    app_teardown();
+    QFile::remove(dir.path() + "/Quennet_Data");
+    apptest::start();  // first start: Film and Substrate shown
+    cWindow& first = o.film_first ? static_cast<cWindow&>(film()) : static_cast<cWindow&>(substrate());
+    cWindow& last = o.film_first ? static_cast<cWindow&>(substrate()) : static_cast<cWindow&>(film());
+    const QString path = dir.path() + "/Quennet_Data";
+    const ino_t before = inode(path);
+    first.close();
+    EXPECT_FALSE(app().quitting);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(inode(path), before) << "hiding one window saves nothing";
+    last.close();
+    EXPECT_TRUE(app().quitting);
+    EXPECT_NE(inode(path), before) << "Quit saved";
+    const QByteArray b = bytes();
+    EXPECT_EQ(block_at(b, film_end).visible, !o.film_first);
+    EXPECT_EQ(block_at(b, substrate_end).visible, o.film_first);
+
+    restart();
+    EXPECT_EQ(film().isVisible(), !o.film_first);
+    EXPECT_EQ(substrate().isVisible(), o.film_first);
+    cWindow& back = o.film_first ? static_cast<cWindow&>(substrate()) : static_cast<cWindow&>(film());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&back));
+    QTest::keyClick(&back, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(app().quitting) << "Quit from the window that came back";
+  }
+}
+
+// A state that shows no window at all (edited by hand, or left by an older
+// version) still shows the Film window, so the program can be reached.
+TEST_F(app_state, a_state_without_a_visible_window_shows_the_film_window) {
   apptest::start();
-  const QString path = dir.path() + "/Quennet_Data";
-  const ino_t before = inode(path);
-  substrate().close();
-  EXPECT_FALSE(app().quitting);
-  EXPECT_EQ(inode(path), before);
-  film().close();
-  EXPECT_TRUE(app().quitting);
-  EXPECT_NE(inode(path), before);
-  // The file records the windows as they were when Quit began.
-  const QByteArray b = bytes();
-  EXPECT_FALSE(block_at(b, substrate_end).visible);
+  auto s = *read_state(std::span(reinterpret_cast<const std::uint8_t*>(bytes().constData()), bytes().size()));
+  s.substrate.window.visible = false;
+  s.film.window.visible = false;
+  const auto out = write_state(s);
+  apptest::put_file(dir.path(), QByteArray(reinterpret_cast<const char*>(out.data()), out.size()));
+  restart();
+  EXPECT_TRUE(film().isVisible());
+  EXPECT_FALSE(substrate().isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&film()));
 }
 
 TEST_F(app_state, ctrl_q_saves_and_quits_from_any_window) {
@@ -324,4 +406,78 @@ TEST_F(app_state, ctrl_q_saves_and_quits_from_any_window) {
     EXPECT_TRUE(app().quitting);
     EXPECT_NE(inode(path), before);
   }
+}
+
+// Something other than a regular file in the state file's place never blocks
+// the start or Quit: it reads as damaged (factory state) and is replaced on
+// writing where that can be done, left alone where it cannot.
+TEST_F(app_state, a_pipe_a_folder_or_a_huge_file_in_the_state_files_place) {
+  const QString path = dir.path() + "/Quennet_Data";
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    bool replaced;
+  } places[] = {
+      {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, true},
+      {"a folder", [&] { return QDir().mkdir(path); }, false},
+      {"a 100 MB file",
+       [&] {
+         QFile f(path);
+         return f.open(QIODevice::WriteOnly) && f.resize(100 * 1024 * 1024);
+       },
+       true},
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.what);
+    app_teardown();
+    QFile::remove(path);
+    QDir().rmdir(path);
+    ASSERT_TRUE(p.make());
+    apptest::start();  // a blocking open would hang here
+    EXPECT_EQ(Prefs().dig_comp, 4) << "factory state";
+    EXPECT_TRUE(film().isVisible());
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(S_ISREG(st.st_mode), p.replaced);
+    if (p.replaced) {
+      EXPECT_EQ(static_cast<std::size_t>(st.st_size), 790 + string_bytes());
+    }
+    app().FileQuit_Action();  // and Quit neither hangs nor fails loudly
+    EXPECT_TRUE(app().quitting);
+  }
+  QDir().rmdir(path);
+}
+
+// On a full file system Quit cannot save; the state file of the last save
+// stays byte for byte (a buffered write would report success and the atomic
+// rename would replace it with a cut file). Needs root to mount a small tmpfs.
+TEST_F(app_state, quit_on_a_full_disk_leaves_the_old_state_file_whole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  QTemporaryDir mnt;
+  ASSERT_TRUE(mnt.isValid());
+  const QByteArray where = QFile::encodeName(mnt.path());
+  if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  platform::set_data_folder(mnt.path());
+  apptest::start();
+  Prefs().get_value(0, "6");
+  app().FileQuit_Action();
+  const QByteArray saved = apptest::file_bytes(mnt.path());
+  ASSERT_EQ(saved[5], 6);
+
+  restart();
+  Prefs().get_value(0, "2");
+  {  // fill the file system
+    QFile filler(mnt.path() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+  }
+  EXPECT_FALSE(app().write());
+  app().FileQuit_Action();
+  EXPECT_EQ(apptest::file_bytes(mnt.path()), saved);
+  EXPECT_EQ(QDir(mnt.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
+  app_teardown();
+  platform::set_data_folder(dir.path());
+  ::umount2(where.constData(), MNT_DETACH);
 }

@@ -18,9 +18,7 @@
 namespace apptest {
 
 inline void start() {
-  app();
-  film();
-  app().open_event();
+  app().start_up();
 }
 
 inline QByteArray file_bytes(const QString& folder) {

@@ -52,7 +52,15 @@ TEST_F(app_ui, menu_bar_items_captions_and_shortcuts) {
   };
   QMenuBar* bar = film().menu_bar();
   ASSERT_NE(bar, nullptr) << "the film window shows the menu bar";
-  EXPECT_EQ(substrate().menu_bar(), nullptr);
+  // Every persistent window shows the same menus, so whichever is in front
+  // offers View > Film and Quit.
+  for (cWindow* w : {static_cast<cWindow*>(&substrate()), static_cast<cWindow*>(&Prefs())}) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    ASSERT_NE(w->menu_bar(), nullptr);
+    const QList<QAction*> own = w->menu_bar()->actions();
+    ASSERT_EQ(own.size(), 4);
+    for (int m = 0; m < 4; ++m) EXPECT_EQ(own[m]->menu()->actions(), bar->actions()[m]->menu()->actions());
+  }
   const QList<QAction*> menus = bar->actions();
   ASSERT_EQ(menus.size(), 4);
   const char* captions[] = {"File", "&Edit", "View", "Help"};
@@ -272,7 +280,7 @@ TEST_F(app_ui, preferences_layout) {
   Prefs_window& p = Prefs();
   EXPECT_EQ(p.windowTitle(), "Preferences");
   EXPECT_EQ(p.content()->size(), QSize(384, 281));
-  EXPECT_EQ(p.size(), QSize(384, 281));
+  EXPECT_EQ(p.size(), QSize(384, 281 + p.menu_bar()->sizeHint().height())) << "content under the menu bar";
   const int places[12][2] = {{146, 50},  {265, 49},  {146, 78},  {265, 78},  {146, 108}, {265, 108},
                              {146, 138}, {265, 138}, {146, 168}, {265, 168}, {146, 197}, {265, 198}};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(p.value_edit(i)->geometry(), QRect(places[i][0], places[i][1], 80, 22)) << i;

@@ -28,9 +28,7 @@ namespace paneltest {
 
 // The start-up as main runs it.
 inline void start() {
-  app();
-  film();
-  app().open_event();
+  app().start_up();
 }
 
 // Makes a window the active one, as a click on its frame would.

@@ -518,7 +518,7 @@ TEST_F(panels_window, layouts_stand_as_designed) {
   EXPECT_EQ(f.content()->size(), QSize(388, 275));
   EXPECT_EQ(s.content()->size(), QSize(300, 272));
   EXPECT_NE(f.menu_bar(), nullptr);
-  EXPECT_EQ(s.menu_bar(), nullptr);
+  EXPECT_NE(s.menu_bar(), nullptr);
   struct control {
     cWindow* window;
     QWidget* w;

@@ -8,17 +8,8 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${SMOKE_IN_XVFB:-}" ]; then
   exec env SMOKE_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-file="$XDG_DATA_HOME/Quennet_Data"
-fail() { echo "smoke: FAIL: $*"; exit 1; }
-
-wait_for() {  # wait_for SECONDS COMMAND...
-  local t=$(( $1 * 10 )); shift
-  while ! "$@" >/dev/null 2>&1; do t=$((t - 1)); [ $t -gt 0 ] || return 1; sleep 0.1; done
-}
+name=smoke
+source "$(dirname "$0")/common.sh"
 
 quit_program() {
   local pid=$1

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -200,6 +202,7 @@ struct bad_byte {
   std::uint8_t value;
   bool accepted;
   const char* what;
+  int reads_as = -1;  // the byte written back, where reading brings it into range
 };
 
 class StateFileBytes : public ::testing::TestWithParam<bad_byte> {};
@@ -212,6 +215,7 @@ TEST_P(StateFileBytes, RangeCheckedFields) {
   const auto s = read_state(b);
   EXPECT_EQ(s.has_value(), c.accepted) << c.what;
   if (s) {
+    if (c.reads_as >= 0) b[c.at] = static_cast<std::uint8_t>(c.reads_as);
     EXPECT_EQ(write_state(*s), b) << c.what;
   }
 }
@@ -227,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_byte{617, 6, false, "substrate fList 6"}, bad_byte{620, 0xFF, false, "substrate fList -1"},
         bad_byte{621, 1, true, "substrate mode 1"}, bad_byte{625, 1, true, "substrate gap row mode 1"},
         bad_byte{621, 2, false, "substrate mode 2"}, bad_byte{624, 0xFF, false, "substrate mode -1"},
-        bad_byte{626, 1, false, "substrate lattice row mode 1"},
+        bad_byte{626, 1, true, "substrate lattice row mode 1 reads as its one mode", 0},
         bad_byte{627, 5, true, "substrate solve index 5"}, bad_byte{627, 6, false, "substrate solve index 6"},
         bad_byte{627, 0xFE, false, "substrate solve index -2"},
         bad_byte{628, 0xFF, true, "substrate focused -1"}, bad_byte{628, 6, false, "substrate focused 6"},
@@ -244,7 +248,45 @@ INSTANTIATE_TEST_SUITE_P(
         bad_byte{761, 6, false, "export solve index 6"}, bad_byte{762, 0xFE, false, "export focused -2"},
         bad_byte{763, 0xFF, true, "export column -1"}, bad_byte{763, 2, true, "export column 2"},
         bad_byte{763, 0, false, "export column 0"}, bad_byte{763, 3, false, "export column 3"},
-        bad_byte{763, 0xFE, false, "export column -2"}));
+        bad_byte{763, 0xFE, false, "export column -2"}),
+    [](const ::testing::TestParamInfo<bad_byte>& i) {
+      std::string name;
+      for (const char* p = i.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+// A NaN or an infinity where the file stores a number is damage, as a cut
+// file is: the program never writes one. Finite values of any size are taken.
+TEST(StateFile, NonFiniteNumbersAreDamage) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    void (*put)(state_values&, double);
+  } places[] = {
+      {"lattice constant", [](state_values& s, double v) { s.data_blk.store.a_prop.InSb = v; }},
+      {"binary gap", [](state_values& s, double v) { s.data_blk.store.Eg0_prop.AlP = v; }},
+      {"group-V bowing", [](state_values& s, double v) { s.data_blk.store.dE_prop.InPAs = v; }},
+      {"blend c", [](state_values& s, double v) { s.data_blk.store.dE_prop.c = v; }},
+      {"boundary", [](state_values& s, double v) { s.Egtype_blk.store.x_bound[7].x[3] = v; }},
+      {"substrate composition", [](state_values& s, double v) { s.substrate.wxyz.x[0] = v; }},
+      {"film composition", [](state_values& s, double v) { s.film.wxyz.x[2] = v; }},
+      {"export initial point", [](state_values& s, double v) { s.export_blk.wxyzi.x[1] = v; }},
+      {"export final point", [](state_values& s, double v) { s.export_blk.wxyzf.x[3] = v; }},
+  };
+  for (const auto& p : places) {
+    for (const double v : {nan, -nan, inf, -inf}) {
+      state_values s = factory_like();
+      p.put(s, v);
+      EXPECT_FALSE(read_state(write_state(s)).has_value()) << p.what << " " << v;
+    }
+    for (const double v : {1e300, -1e300, 5e-324, -0.0}) {
+      state_values s = factory_like();
+      p.put(s, v);
+      EXPECT_TRUE(read_state(write_state(s)).has_value()) << p.what << " " << v;
+    }
+  }
+}
 
 TEST(StateFile, LongStringsAreCutAtACharacterBoundary) {
   state_values s = factory_like();
