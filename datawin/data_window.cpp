@@ -165,8 +165,13 @@ void data_win::set_values() {
   for (int k = 0; k <= data_cells::c_column; ++k) {
     // The bowing columns have no counts of their own: they use the gap's.
     int dig = p.dig_Eg, foc = p.foc_dig_Eg;
-    if (k == 0) dig = p.dig_a, foc = p.foc_dig_a;
-    if (k == data_cells::c_column) dig = p.dig_c, foc = p.foc_dig_c;
+    if (k == 0) {
+      dig = p.dig_a;
+      foc = p.foc_dig_a;
+    } else if (k == data_cells::c_column) {
+      dig = p.dig_c;
+      foc = p.foc_dig_c;
+    }
     const int n = k == data_cells::c_column ? 1 : data_cells::rows;
     for (int i = 0; i < n; ++i) {
       const bool focused = focused_col == k && (k == data_cells::c_column || focused_index == i);
