@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <algorithm>
 
 #include "controls/EditQuant.h"
 #include "controls/Selector.h"
@@ -40,12 +41,12 @@ void func_select::make_selector(int left, int top) {
   selector_->move(left, top);
 }
 
-void func_select::make_value_edit(int row, int left, int top) {
+EditQuant* func_select::new_value_edit(int row, int left, int top) {
   auto* e = new EditQuant(this);
   e->index = row;
   e->setGeometry(left, top, 100, 22);
   e->setFrame(true);
-  value_edit_[row] = e;
+  return e;
 }
 
 void func_select::make_func_mode(int row, int left, int top, const QStringList& items) {
@@ -56,14 +57,15 @@ void func_select::make_func_mode(int row, int left, int top, const QStringList& 
   func_mode_[row] = c;
 }
 
-void func_select::make_qs(int left, int top, int width, int height) {
-  qs_ = new contextRect(this);
-  qs_->setTitle(QString());
-  qs_->setGeometry(left, top, width, height);
+contextRect* func_select::new_area(int left, int top, int width, int height, const QString& title) {
+  auto* a = new contextRect(this);
+  a->setTitle(title);
+  a->setGeometry(left, top, width, height);
   // Made last, the frame would lie over the fields and take their clicks.
-  qs_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  qs_->setFocusPolicy(Qt::NoFocus);
-  qs_->lower();
+  a->setAttribute(Qt::WA_TransparentForMouseEvents);
+  a->setFocusPolicy(Qt::NoFocus);
+  a->lower();
+  return a;
 }
 
 void func_select::connect_controls() {
@@ -95,16 +97,19 @@ void func_select::value_edit_GotFocus(EditQuant* field) {
   if (i < 0 || switching_) return;
   resume_ = nullptr;
   focused_index = static_cast<std::int8_t>(i);
+  took_focus(i);
   focus_is_selected = true;
   need_set_values = true;
   do_set_values();
+  field->selectAll();
 }
 
 void func_select::value_edit_LostFocus(EditQuant* field) {
   const int i = row_of(field);
   if (i < 0) return;
-  get_value(static_cast<std::int8_t>(i), field->text());
+  take_text(i, field->text());
   if (selector_->is_func(i)) solve_index = static_cast<std::int8_t>(i);
+  leaving(i);
   focused_index = -1;
   do_solve();
   need_set_values = true;
@@ -125,10 +130,10 @@ bool func_select::value_edit_KeyDown(EditQuant* field, int key) {
   switch (c) {
     case 9:
     case 31:
-      move_focus((i + 1) % 6);
+      move_focus(value_edit((i + 1) % 6));
       return true;
     case 30:
-      move_focus((i + 5) % 6);
+      move_focus(value_edit((i + 5) % 6));
       return true;
     case 3:
     case 13:
@@ -152,17 +157,32 @@ void func_select::func_mode_Change(QComboBox* popup) {
   set_values();
 }
 
-void func_select::move_focus(int row) {
-  if (EditQuant* e = value_edit(row)) e->setFocus(Qt::TabFocusReason);
+void func_select::move_focus(EditQuant* field) {
+  if (field) field->setFocus(Qt::TabFocusReason);
+}
+
+void func_select::commit_return(int row, EditQuant* field) {
+  take_text(row, field->text());
+  if (selector_->is_func(row)) solve_index = static_cast<std::int8_t>(row);
+  need_solve = true;
+  do_solve();
+  need_set_values = true;
+  focus_is_selected = true;
+  do_set_values();
 }
 
 // ---- activation ----
 
+std::vector<QWidget*> func_select::inputs() const {
+  std::vector<QWidget*> all{selector_};
+  all.insert(all.end(), std::begin(value_edit_), std::end(value_edit_));
+  all.insert(all.end(), std::begin(func_mode_), std::end(func_mode_));
+  return all;
+}
+
 void func_select::set_controls_enabled(bool on) {
   switching_ = true;
-  selector_->setEnabled(on);
-  for (EditQuant* e : value_edit_) e->setEnabled(on);
-  for (QComboBox* c : func_mode_) c->setEnabled(on);
+  for (QWidget* w : inputs()) w->setEnabled(on);
   switching_ = false;
 }
 
@@ -173,10 +193,8 @@ void func_select::Deactivate() {
   // next control; park it on the editor instead, so the activation gives it
   // back to the field (focusInEvent below).
   QWidget* fw = window() ? window()->focusWidget() : nullptr;
-  bool ours = false;
-  for (EditQuant* e : value_edit_) ours = ours || fw == e;
-  for (QComboBox* c : func_mode_) ours = ours || fw == c;
-  if (ours) {
+  const std::vector<QWidget*> all = inputs();
+  if (fw && std::find(all.begin(), all.end(), fw) != all.end()) {
     resume_ = fw;
     setFocus(Qt::ActiveWindowFocusReason);
   }
@@ -213,8 +231,10 @@ void func_select::get_mode(std::int8_t row) {
   if (get_mode_ptr) get_mode_ptr(row);
 }
 
+EditQuant* func_select::focus_field() const { return value_edit(focused_index); }
+
 void func_select::set_focus() {
-  if (EditQuant* e = value_edit(focused_index)) e->setFocus(Qt::OtherFocusReason);
+  if (EditQuant* e = focus_field()) e->setFocus(Qt::OtherFocusReason);
 }
 
 void func_select::do_solve() {

@@ -32,13 +32,3 @@ void func_select_film::draw() {
   for (int r = 0; r < 6; ++r) set_mode(static_cast<std::int8_t>(r));
   set_values();
 }
-
-void func_select_film::commit_return(int row, EditQuant* field) {
-  get_value(static_cast<std::int8_t>(row), field->text());
-  if (selector_->is_func(row)) solve_index = static_cast<std::int8_t>(row);
-  need_solve = true;
-  do_solve();
-  need_set_values = true;
-  focus_is_selected = true;
-  do_set_values();
-}
