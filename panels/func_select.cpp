@@ -94,14 +94,27 @@ int func_select::row_of(const QComboBox* popup) const {
 
 void func_select::value_edit_GotFocus(EditQuant* field) {
   const int i = row_of(field);
-  if (i < 0 || switching_) return;
-  resume_ = nullptr;
+  if (i < 0 || !focus_arrived()) return;
   focused_index = static_cast<std::int8_t>(i);
   took_focus(i);
   focus_is_selected = true;
   need_set_values = true;
   do_set_values();
   field->selectAll();
+}
+
+bool func_select::focus_arrived() {
+  if (switching_) return false;
+  resume_ = nullptr;  // the user's own focus move: nothing to give back
+  return true;
+}
+
+QStringList func_select::mode_items(int row) {
+  static const char* const items[6][2] = {{"w:", "x_Al:"},     {"x:", "x_Ga:"},
+                                          {"y:", "y_As:"},     {"z:", "y_Sb:"},
+                                          {"Eg (eV):", "wvln (nm):"}, {"a (nm):", "f (%):"}};
+  if (row < 0 || row > 5) return {};
+  return {items[row][0], items[row][1]};
 }
 
 void func_select::value_edit_LostFocus(EditQuant* field) {
@@ -127,14 +140,8 @@ bool func_select::value_edit_KeyDown(EditQuant* field, int key) {
     return false;
   }
   if ((c >= 65 && c <= 90) || (c >= 97 && c <= 122)) return true;
+  if (move_in_column(value_edit_, i, c)) return true;
   switch (c) {
-    case 9:
-    case 31:
-      move_focus(value_edit((i + 1) % 6));
-      return true;
-    case 30:
-      move_focus(value_edit((i + 5) % 6));
-      return true;
     case 3:
     case 13:
       commit_return(i, field);
@@ -157,8 +164,13 @@ void func_select::func_mode_Change(QComboBox* popup) {
   set_values();
 }
 
-void func_select::move_focus(EditQuant* field) {
-  if (field) field->setFocus(Qt::TabFocusReason);
+bool func_select::move_in_column(EditQuant* const column[6], int row, int code) {
+  int to = -1;
+  if (code == 9 || code == 31) to = (row + 1) % 6;
+  if (code == 30) to = (row + 5) % 6;
+  if (to < 0) return false;
+  column[to]->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void func_select::commit_return(int row, EditQuant* field) {

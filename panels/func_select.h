@@ -117,8 +117,16 @@ class func_select : public QWidget {
   contextRect* new_area(int left, int top, int width, int height, const QString& title);
   void make_qs(int left, int top, int width, int height) { qs_ = new_area(left, top, width, height, QString()); }
   void connect_controls();  // after every control is built
-  static void move_focus(EditQuant* field);
-  bool switching() const { return switching_; }
+  // Tab (9) and Down (31) give the focus to the next field of `column` (row
+  // 5 wraps to 0), Up (30) to the previous one; true when `code` is one of them.
+  static bool move_in_column(EditQuant* const column[6], int row, int code);
+  // A field's focus handling may go on: false while the controls are being
+  // enabled or disabled (the focus that moves then is Qt's, not the user's).
+  bool focus_arrived();
+  // The two items of a row's unit pop-up: the composition variable or the
+  // element fraction, the gap or the wavelength, the lattice constant or
+  // the mismatch.
+  static QStringList mode_items(int row);
 
   bool event(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
