@@ -1,9 +1,14 @@
 #pragma once
 // The Append window: which of the fourteen export quantities the sweep table
-// holds, one tick box per quantity.
+// holds. One list, `box`: the quantity's name and a tick box per row, in the
+// order of the sweep table's columns. The ticks are the whole state; ticking
+// starts nothing, and they are read only when a sweep is written or the
+// state file is saved.
 
 #include "app/cWindow.h"
 #include "solver/state_file.h"
+
+class QTreeWidget;
 
 class append_win : public cWindow {
   Q_OBJECT
@@ -13,7 +18,9 @@ class append_win : public cWindow {
   append_win();
   ~append_win() override;
 
-  // Whether quantity i (0..13) is ticked; false outside.
+  QTreeWidget* box = nullptr;
+
+  // Whether quantity i (0..13) is ticked (its box checked); false outside.
   bool get_checkbox_state(int i) const;
   void set_checkbox_state(int i, bool b);
 
@@ -23,9 +30,6 @@ class append_win : public cWindow {
   void write(append_block& b) const;
   // No quantity ticked; the window is neither placed nor shown.
   void make();
-
- private:
-  bool ticked_[14] = {};
 };
 
 // The one Append window, created hidden on first use.

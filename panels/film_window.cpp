@@ -15,15 +15,6 @@
 
 namespace {
 film_window* the_film = nullptr;
-
-QPushButton* make_button(QWidget* parent, const QString& text, const QRect& geometry) {
-  auto* b = new QPushButton(text, parent);
-  b->setGeometry(geometry);
-  // Return and Escape belong to the editor's fields, never to a button.
-  b->setAutoDefault(false);
-  b->setDefault(false);
-  return b;
-}
 }  // namespace
 
 film_window& film() { return single_window<film_window>(); }
@@ -37,10 +28,10 @@ film_window::film_window() : panel_window("Film", QSize(388, 275), true, QPoint(
   fs = new func_select_film(c);
   place_editor(fs, QRect(13, 15, 276, 204));
 
-  info_button = make_button(c, "Info", QRect(297, 35, 80, 20));
-  data_button = make_button(c, "Data", QRect(297, 67, 80, 20));
-  sub_button = make_button(c, "Substrate", QRect(297, 161, 80, 20));
-  export_PushButton = make_button(c, "Export", QRect(298, 193, 80, 20));
+  info_button = panels::make_button(c, "Info", QRect(297, 35, 80, 20));
+  data_button = panels::make_button(c, "Data", QRect(297, 67, 80, 20));
+  sub_button = panels::make_button(c, "Substrate", QRect(297, 161, 80, 20));
+  export_PushButton = panels::make_button(c, "Export", QRect(298, 193, 80, 20));
   // Tab order of the buttons: Data, Substrate, Info, Export.
   setTabOrder(data_button, sub_button);
   setTabOrder(sub_button, info_button);
@@ -68,8 +59,11 @@ film_window::~film_window() {
   fs->set_values_ptr = nullptr;
 }
 
-// The film's mismatch to the substrate as it stands now, in percent.
-void film_window::layer_changed() { pars.f = 100.0 * (1.0 - a_sub() / pars.a); }
+void film_window::layer_changed() { panels::measure_mismatch(pars); }
+
+void film_window::solve_layer() {
+  panels::solve_kept(pars, parsLast, fList, fVal, fMode, fs->solve_index, restricted_solution);
+}
 
 void film_window::paste(const par_set& p) { pars.copy(p, a_sub()); }
 

@@ -43,7 +43,7 @@ class film_window : public panel_window {
   par_set& layer() override { return pars; }
   const par_set& layer() const override { return pars; }
   void keep_good() override { parsLast.copy(pars); }
-  void restore_good() override { pars.copy(parsLast); }
+  void solve_layer() override;
   void layer_changed() override;
   // A pasted set gets its mismatch against the substrate as it is now.
   void paste(const par_set& p) override;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <algorithm>
 
 #include "controls/EditQuant.h"
 #include "controls/Selector.h"
@@ -40,12 +41,12 @@ void func_select::make_selector(int left, int top) {
   selector_->move(left, top);
 }
 
-void func_select::make_value_edit(int row, int left, int top) {
+EditQuant* func_select::new_value_edit(int row, int left, int top) {
   auto* e = new EditQuant(this);
   e->index = row;
   e->setGeometry(left, top, 100, 22);
   e->setFrame(true);
-  value_edit_[row] = e;
+  return e;
 }
 
 void func_select::make_func_mode(int row, int left, int top, const QStringList& items) {
@@ -56,14 +57,15 @@ void func_select::make_func_mode(int row, int left, int top, const QStringList& 
   func_mode_[row] = c;
 }
 
-void func_select::make_qs(int left, int top, int width, int height) {
-  qs_ = new contextRect(this);
-  qs_->setTitle(QString());
-  qs_->setGeometry(left, top, width, height);
+contextRect* func_select::new_area(int left, int top, int width, int height, const QString& title) {
+  auto* a = new contextRect(this);
+  a->setTitle(title);
+  a->setGeometry(left, top, width, height);
   // Made last, the frame would lie over the fields and take their clicks.
-  qs_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  qs_->setFocusPolicy(Qt::NoFocus);
-  qs_->lower();
+  a->setAttribute(Qt::WA_TransparentForMouseEvents);
+  a->setFocusPolicy(Qt::NoFocus);
+  a->lower();
+  return a;
 }
 
 void func_select::connect_controls() {
@@ -92,19 +94,35 @@ int func_select::row_of(const QComboBox* popup) const {
 
 void func_select::value_edit_GotFocus(EditQuant* field) {
   const int i = row_of(field);
-  if (i < 0 || switching_) return;
-  resume_ = nullptr;
+  if (i < 0 || !focus_arrived()) return;
   focused_index = static_cast<std::int8_t>(i);
+  took_focus(i);
   focus_is_selected = true;
   need_set_values = true;
   do_set_values();
+  field->selectAll();
+}
+
+bool func_select::focus_arrived() {
+  if (switching_) return false;
+  resume_ = nullptr;  // the user's own focus move: nothing to give back
+  return true;
+}
+
+QStringList func_select::mode_items(int row) {
+  static const char* const items[6][2] = {{"w:", "x_Al:"},     {"x:", "x_Ga:"},
+                                          {"y:", "y_As:"},     {"z:", "y_Sb:"},
+                                          {"Eg (eV):", "wvln (nm):"}, {"a (nm):", "f (%):"}};
+  if (row < 0 || row > 5) return {};
+  return {items[row][0], items[row][1]};
 }
 
 void func_select::value_edit_LostFocus(EditQuant* field) {
   const int i = row_of(field);
   if (i < 0) return;
-  get_value(static_cast<std::int8_t>(i), field->text());
+  take_text(i, field->text());
   if (selector_->is_func(i)) solve_index = static_cast<std::int8_t>(i);
+  leaving(i);
   focused_index = -1;
   do_solve();
   need_set_values = true;
@@ -122,14 +140,8 @@ bool func_select::value_edit_KeyDown(EditQuant* field, int key) {
     return false;
   }
   if ((c >= 65 && c <= 90) || (c >= 97 && c <= 122)) return true;
+  if (move_in_column(value_edit_, i, c)) return true;
   switch (c) {
-    case 9:
-    case 31:
-      move_focus((i + 1) % 6);
-      return true;
-    case 30:
-      move_focus((i + 5) % 6);
-      return true;
     case 3:
     case 13:
       commit_return(i, field);
@@ -152,17 +164,37 @@ void func_select::func_mode_Change(QComboBox* popup) {
   set_values();
 }
 
-void func_select::move_focus(int row) {
-  if (EditQuant* e = value_edit(row)) e->setFocus(Qt::TabFocusReason);
+bool func_select::move_in_column(EditQuant* const column[6], int row, int code) {
+  int to = -1;
+  if (code == 9 || code == 31) to = (row + 1) % 6;
+  if (code == 30) to = (row + 5) % 6;
+  if (to < 0) return false;
+  column[to]->setFocus(Qt::TabFocusReason);
+  return true;
+}
+
+void func_select::commit_return(int row, EditQuant* field) {
+  take_text(row, field->text());
+  if (selector_->is_func(row)) solve_index = static_cast<std::int8_t>(row);
+  need_solve = true;
+  do_solve();
+  need_set_values = true;
+  focus_is_selected = true;
+  do_set_values();
 }
 
 // ---- activation ----
 
+std::vector<QWidget*> func_select::inputs() const {
+  std::vector<QWidget*> all{selector_};
+  all.insert(all.end(), std::begin(value_edit_), std::end(value_edit_));
+  all.insert(all.end(), std::begin(func_mode_), std::end(func_mode_));
+  return all;
+}
+
 void func_select::set_controls_enabled(bool on) {
   switching_ = true;
-  selector_->setEnabled(on);
-  for (EditQuant* e : value_edit_) e->setEnabled(on);
-  for (QComboBox* c : func_mode_) c->setEnabled(on);
+  for (QWidget* w : inputs()) w->setEnabled(on);
   switching_ = false;
 }
 
@@ -173,10 +205,8 @@ void func_select::Deactivate() {
   // next control; park it on the editor instead, so the activation gives it
   // back to the field (focusInEvent below).
   QWidget* fw = window() ? window()->focusWidget() : nullptr;
-  bool ours = false;
-  for (EditQuant* e : value_edit_) ours = ours || fw == e;
-  for (QComboBox* c : func_mode_) ours = ours || fw == c;
-  if (ours) {
+  const std::vector<QWidget*> all = inputs();
+  if (fw && std::find(all.begin(), all.end(), fw) != all.end()) {
     resume_ = fw;
     setFocus(Qt::ActiveWindowFocusReason);
   }
@@ -213,8 +243,10 @@ void func_select::get_mode(std::int8_t row) {
   if (get_mode_ptr) get_mode_ptr(row);
 }
 
+EditQuant* func_select::focus_field() const { return value_edit(focused_index); }
+
 void func_select::set_focus() {
-  if (EditQuant* e = value_edit(focused_index)) e->setFocus(Qt::OtherFocusReason);
+  if (EditQuant* e = focus_field()) e->setFocus(Qt::OtherFocusReason);
 }
 
 void func_select::do_solve() {

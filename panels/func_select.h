@@ -27,6 +27,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class EditQuant;
 class QComboBox;
@@ -58,6 +59,7 @@ class func_select : public QWidget {
   // ---- controls; a row outside 0..5 gives null ----
   Selector* Selector1() const { return selector_; }
   EditQuant* value_edit(int index) const;
+  EditQuant* const* value_edits() const { return value_edit_; }  // the six, by row
   QComboBox* func_mode(int index) const;
   contextRect* qs() const { return qs_; }
 
@@ -80,8 +82,10 @@ class func_select : public QWidget {
   void solve();
   void get_value(std::int8_t row, const QString& text);
   void get_mode(std::int8_t row);
-  // Gives the focus to value_edit(focused_index); -1 (or a row outside 0..5)
-  // does nothing.
+  // The field that the focus record names, or null: value_edit(focused_index).
+  virtual EditQuant* focus_field() const;
+  // Gives the focus to focus_field(); none (focused_index -1, or a row
+  // outside 0..5) does nothing.
   void set_focus();
   void do_solve();
   void do_set_values();
@@ -90,15 +94,39 @@ class func_select : public QWidget {
   explicit func_select(QWidget* parent);
   // Key code as the variant reads it.
   virtual int key_code(int code) const { return code; }
-  // Return or Enter in row i.
-  virtual void commit_return(int row, EditQuant* field) = 0;
+  // Return or Enter in row i: take the text, solve, redisplay with the whole
+  // text selected.
+  virtual void commit_return(int row, EditQuant* field);
+  // Hands a committed field's text to the window (get_value by default).
+  virtual void take_text(int row, const QString& text) { get_value(static_cast<std::int8_t>(row), text); }
+  // A field of value_edit took the focus, after focused_index was set and
+  // before the redisplay.
+  virtual void took_focus(int /*row*/) {}
+  // A field of value_edit is being left: after its text was taken, before
+  // the focus record is cleared and the pending solve runs.
+  virtual void leaving(int /*row*/) {}
+  // Every control that the window's activation enables, in that order.
+  virtual std::vector<QWidget*> inputs() const;
 
-  // Layout helpers for the two variants.
+  // Layout helpers for the variants.
   void make_selector(int left, int top);
-  void make_value_edit(int row, int left, int top);
+  EditQuant* new_value_edit(int row, int left, int top);
+  void make_value_edit(int row, int left, int top) { value_edit_[row] = new_value_edit(row, left, top); }
   void make_func_mode(int row, int left, int top, const QStringList& items);
-  void make_qs(int left, int top, int width, int height);
+  // A framed area drawn under the fields, taking no click and no focus.
+  contextRect* new_area(int left, int top, int width, int height, const QString& title);
+  void make_qs(int left, int top, int width, int height) { qs_ = new_area(left, top, width, height, QString()); }
   void connect_controls();  // after every control is built
+  // Tab (9) and Down (31) give the focus to the next field of `column` (row
+  // 5 wraps to 0), Up (30) to the previous one; true when `code` is one of them.
+  static bool move_in_column(EditQuant* const column[6], int row, int code);
+  // A field's focus handling may go on: false while the controls are being
+  // enabled or disabled (the focus that moves then is Qt's, not the user's).
+  bool focus_arrived();
+  // The two items of a row's unit pop-up: the composition variable or the
+  // element fraction, the gap or the wavelength, the lattice constant or
+  // the mismatch.
+  static QStringList mode_items(int row);
 
   bool event(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
@@ -109,7 +137,6 @@ class func_select : public QWidget {
   contextRect* qs_ = nullptr;
 
  private:
-  void move_focus(int row);
   int row_of(const EditQuant* field) const;
   int row_of(const QComboBox* popup) const;
   void set_controls_enabled(bool on);
@@ -131,9 +158,6 @@ class func_select_film : public func_select {
   // The strip, set_mode of rows 0..5, set_values.
   void draw() override;
   void set_mode(std::int8_t row);
-
- protected:
-  void commit_return(int row, EditQuant* field) override;
 };
 
 // The substrate window's editor: 282 x 204; row 5 offers "a (nm):" alone.

@@ -10,11 +10,8 @@ func_select_film::func_select_film(QWidget* parent) : func_select(parent) {
   static const int edit_top[6] = {15, 46, 77, 107, 137, 167};
   for (int i = 0; i < 6; ++i) make_value_edit(i, 125, edit_top[i]);
   static const int mode_top[6] = {14, 46, 77, 107, 137, 167};
-  static const char* const items[6][2] = {{"w:", "x_Al:"},     {"x:", "x_Ga:"},
-                                          {"y:", "y_As:"},     {"z:", "y_Sb:"},
-                                          {"Eg (eV):", "wvln (nm):"}, {"a (nm):", "f (%):"}};
   // Row 5 first: the pop-ups' tab order is 5, 0, 1, 2, 3, 4.
-  for (int i : {5, 0, 1, 2, 3, 4}) make_func_mode(i, 8, mode_top[i], {items[i][0], items[i][1]});
+  for (int i : {5, 0, 1, 2, 3, 4}) make_func_mode(i, 8, mode_top[i], mode_items(i));
   make_qs(120, 8, 110, 188);
   connect_controls();
 }
@@ -31,14 +28,4 @@ void func_select_film::draw() {
   selector_->draw();
   for (int r = 0; r < 6; ++r) set_mode(static_cast<std::int8_t>(r));
   set_values();
-}
-
-void func_select_film::commit_return(int row, EditQuant* field) {
-  get_value(static_cast<std::int8_t>(row), field->text());
-  if (selector_->is_func(row)) solve_index = static_cast<std::int8_t>(row);
-  need_solve = true;
-  do_solve();
-  need_set_values = true;
-  focus_is_selected = true;
-  do_set_values();
 }

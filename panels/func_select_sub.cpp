@@ -12,11 +12,9 @@ func_select_sub::func_select_sub(QWidget* parent) : func_select(parent) {
   static const int edit_top[6] = {18, 50, 80, 110, 140, 170};
   for (int i = 0; i < 6; ++i) make_value_edit(i, 132, edit_top[i]);
   static const int mode_top[6] = {17, 49, 80, 109, 139, 170};
-  static const char* const items[5][2] = {
-      {"w:", "x_Al:"}, {"x:", "x_Ga:"}, {"y:", "y_As:"}, {"z:", "y_Sb:"}, {"Eg (eV):", "wvln (nm):"}};
   // Rows 5 down to 0: the pop-ups' tab order; row 5 has one unit only.
-  make_func_mode(5, 10, mode_top[5], {"a (nm):"});
-  for (int i = 4; i >= 0; --i) make_func_mode(i, 10, mode_top[i], {items[i][0], items[i][1]});
+  make_func_mode(5, 10, mode_top[5], {mode_items(5).front()});
+  for (int i = 4; i >= 0; --i) make_func_mode(i, 10, mode_top[i], mode_items(i));
   make_qs(127, 10, 109, 188);
   QFont f = qs_->font();
   f.setPointSize(10);
@@ -36,7 +34,7 @@ void func_select_sub::draw() {
 }
 
 void func_select_sub::commit_return(int row, EditQuant* field) {
-  get_value(static_cast<std::int8_t>(row), field->text());
+  take_text(row, field->text());
   if (selector_->is_func(row)) solve_index = static_cast<std::int8_t>(row);
   // Shift+Return solves once, Return alone twice in a row.
   if (!(field->key_modifiers() & Qt::ShiftModifier)) solve();

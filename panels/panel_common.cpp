@@ -3,6 +3,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <memory>
+
+#include "app/App.h"
+#include "app/Prefs.h"
+#include "controls/EditQuant.h"
 
 namespace panels {
 
@@ -10,6 +16,39 @@ namespace {
 menu_chooser& chooser() {
   static menu_chooser c;
   return c;
+}
+
+// Background colour code of a row: 0 computed, 1 target, 2 the target the
+// solver had to give up.
+int row_colour(int row, const std::int8_t fList[4], int solve_index, bool restricted_solution) {
+  if (!is_func(row, fList)) return 0;
+  return (row == solve_index && restricted_solution) ? 2 : 1;
+}
+
+// Normal and focused decimals of a row in its mode. Rows 0..3 are
+// compositions; row 4 is the gap (0) or wavelength (1); row 5 the lattice
+// constant, or with a mismatch row the lattice constant (0) or mismatch (1).
+// False: a mode the row does not have, whose field is left as it is.
+bool row_digits(int row, int mode, bool mismatch_row, int& dig, int& foc) {
+  const Prefs_window& p = Prefs();
+  dig = p.dig_comp;
+  foc = p.foc_dig_comp;
+  if (row < 4) return true;
+  if (row == 5 && !mismatch_row) {
+    dig = p.dig_a;
+    foc = p.foc_dig_a;
+    return true;
+  }
+  if (mode != 0 && mode != 1) return false;
+  const bool second = mode == 1;
+  if (row == 4) {
+    dig = second ? p.dig_wvln : p.dig_Eg;
+    foc = second ? p.foc_dig_wvln : p.foc_dig_Eg;
+  } else {
+    dig = second ? p.dig_f : p.dig_a;
+    foc = second ? p.foc_dig_f : p.foc_dig_a;
+  }
+  return true;
 }
 }  // namespace
 
@@ -24,6 +63,14 @@ QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) 
   l->setPalette(pal);
   l->setGeometry(geometry);
   return l;
+}
+
+QPushButton* make_button(QWidget* parent, const QString& text, const QRect& geometry) {
+  auto* b = new QPushButton(text, parent);
+  b->setGeometry(geometry);
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  return b;
 }
 
 QString run_menu(QWidget* parent, const QStringList& entries, QPoint at) {
@@ -46,5 +93,23 @@ QString run_menu(QWidget* parent, const QStringList& entries, QPoint at) {
 }
 
 void set_menu_chooser(menu_chooser c) { chooser() = std::move(c); }
+
+void measure_mismatch(fpar_set& pars) { pars.f = 100.0 * (1.0 - a_sub() / pars.a); }
+
+void copy_set(const par_set& pars) {
+  if (!app().pars_c) app().pars_c = std::make_unique<par_set>();
+  app().pars_c->copy(pars);
+}
+
+void show_rows(EditQuant* const fields[6], const rows_view& v) {
+  for (int i = 0; i < 6; ++i) {
+    EditQuant* field = fields[i];
+    const bool focused = i == v.focused_row;
+    const int colour = row_colour(i, v.fList, v.solve_index, v.restricted);
+    int dig = 0, foc = 0;
+    if (row_digits(i, v.fMode[i], v.mismatch_row, dig, foc)) app().show_value(v.fVal[i], field, focused, colour, dig, foc);
+    if (focused && v.select_focused) field->selectAll();
+  }
+}
 
 }  // namespace panels

@@ -2,32 +2,30 @@
 // What the Film and Substrate windows have in common: a layer with four
 // target rows, six row values and six row modes, edited through a six-row
 // target editor and shown with its formula and gap type below. The base owns
-// the rows, the editor's delegates, the state-file block, the solve with its
-// fallback to the last good set, the window events, the arrow keys and the
-// value column's contextual menu. Each window supplies its layer (a par_set
-// or a film's fpar_set), its editor, its arrow rows, its paste and whatever
-// follows a solve.
+// the rows, the state-file block, the solve with its fallback to the last
+// good set and the value column's contextual menu; the window events come
+// from editor_window. Each window supplies its layer (a par_set or a film's
+// fpar_set), its editor, its arrow rows, its paste and whatever follows a
+// solve.
 
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
-#include "app/cWindow.h"
+#include "panels/editor_window.h"
 #include "solver/par_set.h"
 #include "solver/state_file.h"
 
 class QLabel;
 class func_select;
 
-class panel_window : public cWindow {
+class panel_window : public editor_window {
   Q_OBJECT
  public:
   ~panel_window() override;
 
-  std::int8_t fList[4]{};   // the four target rows (func_id each)
-  double fVal[6]{};         // row values in the units of the row modes
-  std::int8_t fMode[6]{};   // row modes (the pop-ups' choices)
+  double fVal[6]{};  // row values in the units of the row modes
   bool restricted_solution = false;
 
   QLabel* value_static[2]{};  // formula (or "invalid") and gap type
@@ -41,23 +39,14 @@ class panel_window : public cWindow {
   void write(panel_block& b) const;
   // Solves the layer from the targets; a failed solve quietly goes back to
   // the last good set.
-  void solve();
-  virtual void set_values() = 0;
+  void solve() override;
 
   void get_value(std::int8_t row, const QString& text);
-  void get_func(std::int8_t slot, std::int8_t row);
-  void set_funcs();
-  void get_mode(std::int8_t row);
-  void set_mode(std::int8_t row);
-  void set_modes();
-  void changed_selector();
+  void changed_selector() override;
 
-  // Window-level key handler: the key code of controls/keys.h. Always false.
-  bool KeyDown(int code);
-  // Contextual menu over the value column: the entries for a click at (x, y)
-  // in window coordinates, and the action for a chosen entry.
-  QStringList context_entries(qint64 x, qint64 y) const;
-  bool context_action(const QString& entry);
+  // Contextual menu over the value column.
+  QStringList context_entries(qint64 x, qint64 y) const override;
+  bool context_action(const QString& entry) override;
   // "Copy As Text": the six field texts joined by carriage returns.
   QString values_as_text() const;
 
@@ -70,9 +59,10 @@ class panel_window : public cWindow {
   // ---- what each window supplies ----
   virtual par_set& layer() = 0;
   virtual const par_set& layer() const = 0;
-  // parsLast.copy(pars) and back, with the window's own set types.
+  // parsLast.copy(pars), with the window's own set types.
   virtual void keep_good() = 0;
-  virtual void restore_good() = 0;
+  // solve_kept of the layer and its last good set, with the window's own set types.
+  virtual void solve_layer() = 0;
   // After the layer's set was made, read or solved (the film's mismatch).
   virtual void layer_changed() {}
   // After a solve, before the row values are taken from the set.
@@ -82,28 +72,15 @@ class panel_window : public cWindow {
   // Row 5 offers a second mode (the film's mismatch) beside the lattice constant.
   virtual bool row5_has_mismatch() const { return false; }
 
-  // Takes `editor` as the window's editor at `geometry`, with the layout
-  // values that make the first activation focus row 0.
-  void place_editor(func_select* editor, const QRect& geometry);
   // Opening, after the controls: the window takes the focus, makes its
   // factory state, then binds the editor's delegates, so nothing that the
   // factory state sets off in the editor reaches the window.
   void open();
   // Redisplays the six rows and the labels from the layer.
   void show_layer();
-  func_select* editor() const { return editor_; }
-
-  bool event(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  void contextMenuEvent(QContextMenuEvent* e) override;
-  bool focusNextPrevChild(bool next) override;
+  EditQuant* arrow_field(int code) const override;
 
  private:
-  void activate();
-
-  func_select* editor_ = nullptr;
   QPoint factory_place_;
   int up_row_, down_row_;
 };

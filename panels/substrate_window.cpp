@@ -33,6 +33,10 @@ substrate_window::~substrate_window() {
   if (the_substrate == this) the_substrate = nullptr;
 }
 
+void substrate_window::solve_layer() {
+  panels::solve_kept(pars, parsLast, fList, fVal, fMode, fs->solve_index, restricted_solution);
+}
+
 void substrate_window::solved() {
   // The film measures its mismatch against this set, so it follows now when
   // it is on screen; a hidden film catches up at its next activation.

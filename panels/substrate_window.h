@@ -27,7 +27,7 @@ class substrate_window : public panel_window {
   par_set& layer() override { return pars; }
   const par_set& layer() const override { return pars; }
   void keep_good() override { parsLast.copy(pars); }
-  void restore_good() override { pars.copy(parsLast); }
+  void solve_layer() override;
   void solved() override;
   void paste(const par_set& p) override { pars.copy(p); }
 };

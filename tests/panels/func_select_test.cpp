@@ -21,6 +21,7 @@
 #include "controls/EditQuant.h"
 #include "controls/Selector.h"
 #include "controls/contextRect.h"
+#include "named_keys.h"
 #include "panels/func_select.h"
 
 namespace {
@@ -240,28 +241,16 @@ struct stand_in {
   }
 };
 
-// One step of a case: "type:TEXT", "key:NAME", "click:ROW", "away", "back".
-void run_step(stand_in& s, const std::string& step) {
-  const auto colon = step.find(':');
-  const std::string verb = step.substr(0, colon), arg = colon == std::string::npos ? "" : step.substr(colon + 1);
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &s.window;
-  if (verb == "type") {
-    QTest::keyClicks(target, QString::fromStdString(arg));
-  } else if (verb == "char") {  // one character by its code, as a foreign keyboard sends it
+// One step of a case: "type:TEXT", "key:NAME", "char:CODE", "click:ROW", "popup:ROW", "away", "back".
+void run_step(stand_in& s, const std::string& text) {
+  const paneltest::step st = paneltest::split_step(text);
+  if (paneltest::run_key_step(st, &s.window)) return;
+  const std::string &verb = st.verb, &arg = st.arg;
+  if (verb == "char") {  // one character by its code, as a foreign keyboard sends it
     const char32_t code = static_cast<char32_t>(std::stoi(arg));
     const QString t = QString::fromUcs4(&code, 1);
-    QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key_unknown, t, Qt::NoModifier);
-  } else if (verb == "key") {
-    struct named { const char* name; Qt::Key key; Qt::KeyboardModifiers mods; } keys[] = {
-        {"Tab", Qt::Key_Tab, Qt::NoModifier},          {"Return", Qt::Key_Return, Qt::NoModifier},
-        {"Enter", Qt::Key_Enter, Qt::KeypadModifier},  {"Escape", Qt::Key_Escape, Qt::NoModifier},
-        {"Up", Qt::Key_Up, Qt::NoModifier},            {"Down", Qt::Key_Down, Qt::NoModifier},
-        {"Left", Qt::Key_Left, Qt::NoModifier},        {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
-        {"Delete", Qt::Key_Delete, Qt::NoModifier},    {"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier},
-        {"CtrlC", Qt::Key_C, Qt::ControlModifier},
-    };
-    for (const named& k : keys)
-      if (arg == k.name) QTest::keyClick(target, k.key, k.mods);
+    QTest::sendKeyEvent(QTest::KeyAction::Click, paneltest::key_target(&s.window), Qt::Key_unknown, t,
+                        Qt::NoModifier);
   } else if (verb == "click") {
     EditQuant* e = s.fs->value_edit(std::stoi(arg));
     QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(50, 11));
@@ -272,7 +261,7 @@ void run_step(stand_in& s, const std::string& step) {
   } else if (verb == "back") {
     s.back();
   } else {
-    ADD_FAILURE() << "unknown step " << step;
+    ADD_FAILURE() << "unknown step " << text;
   }
 }
 

@@ -46,16 +46,28 @@ inline void type_into(EditQuant* f, const QString& text) {
 
 // Drags the marker that stands on slot `from` to slot `to` with the left
 // button (slot s: box top 2 + 30 s, 28 high, on a 24 x 182 strip).
+// One move of the pointer over the strip with the left button held.
+inline void move_pointer(Selector* s, QPointF p) {
+  QMouseEvent m(QEvent::MouseMove, p, s->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(s, &m);
+}
+
 inline void drag_marker(Selector* s, int from, int to) {
   const QPoint a(12, 16 + 30 * from), b(12, 16 + 30 * to);
   QTest::mousePress(s, Qt::LeftButton, {}, a);
-  for (int step = 1; step <= 3; ++step) {
-    const QPointF p(a.x(), a.y() + (b.y() - a.y()) * step / 3.0);
-    QMouseEvent m(QEvent::MouseMove, p, s->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(s, &m);
-  }
+  for (int step = 1; step <= 3; ++step) move_pointer(s, QPointF(a.x(), a.y() + (b.y() - a.y()) * step / 3.0));
   QTest::mouseRelease(s, Qt::LeftButton, {}, b);
 }
+
+// Takes the marker on `slot` and moves it a little down and back, the button
+// still held (release it with release_marker).
+inline void jiggle_marker(Selector* s, int slot) {
+  const QPoint on(12, 16 + 30 * slot);
+  QTest::mousePress(s, Qt::LeftButton, {}, on);
+  for (int dy : {6, 0}) move_pointer(s, QPointF(on.x(), on.y() + dy));
+}
+
+inline void release_marker(Selector* s, int slot) { QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(12, 16 + 30 * slot)); }
 
 // Picks item `mode` of a row's unit pop-up from the keyboard, as a user does.
 inline void pick_mode(QComboBox* c, int mode) {

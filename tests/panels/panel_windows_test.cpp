@@ -126,16 +126,9 @@ TEST_F(panels_window, conflicting_targets_drop_the_last_committed_one_in_orange)
   EXPECT_EQ(f.fs->value_edit(4)->text(), "1.42400");
 
   // A drag step clears the orange at the next redisplay, without a solve.
-  Selector* strip = f.fs->Selector1();
-  const QPoint on4(12, 16 + 30 * 4);
-  QTest::mousePress(strip, Qt::LeftButton, {}, on4);
-  for (int dy : {6, 0}) {
-    const QPointF p(on4.x(), on4.y() + dy);
-    QMouseEvent m(QEvent::MouseMove, p, strip->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(strip, &m);
-  }
+  jiggle_marker(f.fs->Selector1(), 4);
   EXPECT_FALSE(f.restricted_solution);  // cleared at the first step
-  QTest::mouseRelease(strip, Qt::LeftButton, {}, on4);
+  release_marker(f.fs->Selector1(), 4);
   EXPECT_EQ(std::vector<int>(f.fList, f.fList + 4), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_FALSE(f.restricted_solution);
   EXPECT_EQ(colour_code(f.fs->value_edit(4)), 1);
