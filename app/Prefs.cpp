@@ -50,7 +50,7 @@ void redraw_panels() {
 
 Prefs_window& Prefs() { return single_window<Prefs_window>(); }
 
-Prefs_window::Prefs_window() : cWindow("Preferences", content_size, true) {
+Prefs_window::Prefs_window() : cWindow("Preferences", content_size) {
   QWidget* c = content();
   for (const label_spec& s : label_specs) {
     auto* l = new QLabel(QString::fromUtf8(s.text), c);

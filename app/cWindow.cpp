@@ -27,7 +27,7 @@ bool place_on_a_screen(QPoint pos, QSize size) {
   return false;
 }
 
-cWindow::cWindow(const QString& title, QSize content_size, bool shows_menu_bar) : QWidget(nullptr, window_flags) {
+cWindow::cWindow(const QString& title, QSize content_size) : QWidget(nullptr, window_flags) {
   setWindowTitle(title);
   // No focus by click: a contextual click on the window's surface must leave
   // the focus where it is. The window takes the focus itself (take_focus)
@@ -38,11 +38,9 @@ cWindow::cWindow(const QString& title, QSize content_size, bool shows_menu_bar) 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  if (shows_menu_bar) {
-    menu_bar_ = new QMenuBar(this);
-    app().fill_menu_bar(menu_bar_);
-    layout->setMenuBar(menu_bar_);
-  }
+  menu_bar_ = new QMenuBar(this);
+  app().fill_menu_bar(menu_bar_);
+  layout->setMenuBar(menu_bar_);
   content_ = new QWidget(this);
   content_->setFixedSize(content_size);
   layout->addWidget(content_);

@@ -26,9 +26,10 @@ struct window_block;
 class cWindow : public QWidget {
   Q_OBJECT
  public:
-  // shows_menu_bar: the layout shows the application's menu bar above the
-  // content. The shortcuts of the menu commands work in every cWindow.
-  cWindow(const QString& title, QSize content_size, bool shows_menu_bar);
+  // The application's menus stand above the content, in every window: on the
+  // platform the program was drawn for, one menu bar serves whichever window
+  // is in front. Their shortcuts work in every cWindow.
+  cWindow(const QString& title, QSize content_size);
   ~cWindow() override;
 
   // The visibility that a deferred read found, or that make chose; the
@@ -36,7 +37,7 @@ class cWindow : public QWidget {
   bool vis = false;
 
   QWidget* content() const { return content_; }
-  QMenuBar* menu_bar() const { return menu_bar_; }  // null when none is shown
+  QMenuBar* menu_bar() const { return menu_bar_; }
 
   // Immediate form: moves the window and shows or hides it as stored.
   void read_window(const window_block& b);

@@ -1,5 +1,6 @@
 #include "app/platform.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@ namespace platform {
 namespace {
 url_opener g_opener;
 save_dialog g_save_dialog;
+alerter g_alert;
 QSize g_screen_size;
 QString g_data_folder;
 }  // namespace
@@ -28,6 +30,17 @@ void set_save_dialog(save_dialog f) { g_save_dialog = std::move(f); }
 QString get_save_file_name(QWidget* parent, const QString& default_name, const QString& filter) {
   if (g_save_dialog) return g_save_dialog(parent, default_name, filter);
   return QFileDialog::getSaveFileName(parent, QString(), default_name, filter);
+}
+
+void set_alert(alerter f) { g_alert = std::move(f); }
+
+void alert(QWidget* window) {
+  if (g_alert) {
+    g_alert(window);
+    return;
+  }
+  QApplication::beep();
+  if (window) QApplication::alert(window);
 }
 
 void set_main_screen_size(QSize s) { g_screen_size = s; }

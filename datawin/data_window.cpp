@@ -84,7 +84,7 @@ QString label_text(int row, int col) { return QString::fromStdString(data_cells:
 data_win& data_window() { return single_window<data_win>(); }
 bool data_window_exists() { return the_data_window != nullptr; }
 
-data_win::data_win() : cWindow("Data", content_size, true) {
+data_win::data_win() : cWindow("Data", content_size) {
   the_data_window = this;
   QWidget* c = content();
   for (int k = 0; k < data_cells::grid_columns; ++k) {

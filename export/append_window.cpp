@@ -8,7 +8,7 @@
 
 append_win& append() { return single_window<append_win>(); }
 
-append_win::append_win() : cWindow("Append", content_size, true) {
+append_win::append_win() : cWindow("Append", content_size) {
   box = new QTreeWidget(content());
   box->setGeometry(20, 14, 232, 264);
   box->setColumnCount(2);

@@ -4,14 +4,20 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
 #include "app/App.h"
+#include "app/FileTypes1.h"
+#include "app/Prefs.h"
+#include "app/platform.h"
 #include "controls/EditQuant.h"
 #include "controls/contextRect.h"
 #include "export/append_window.h"
 #include "export/func_select_export.h"
+#include "export/sweep_file.h"
 #include "model/numfmt.h"
 #include "panels/panel_common.h"
 
@@ -38,7 +44,7 @@ std::uint16_t step_count(const QString& text) {
 export_win& export_window() { return single_window<export_win>(); }
 bool export_window_exists() { return the_export_window != nullptr; }
 
-export_win::export_win() : editor_window("Export", content_size, true) {
+export_win::export_win() : editor_window("Export", content_size) {
   the_export_window = this;
   QWidget* c = content();
   fs = new func_select_export(c);
@@ -219,7 +225,33 @@ void export_win::changed_selector() {
   restricted_solutionf = false;
 }
 
-void export_win::export_text() {}
+void export_win::export_text() {
+  const QString path = platform::get_save_file_name(this, "out.txt", FileTypes1::Text().filter());
+  if (path.isEmpty()) {
+    ProgressBar1->setMaximum(1);
+    return;
+  }
+  sweep::table t;
+  std::copy(std::begin(fList), std::end(fList), t.fList);
+  std::copy(std::begin(fMode), std::end(fMode), t.fMode);
+  t.set_ends(parsi, parsf);
+  t.solve_index = fs->solve_index;
+  t.nsteps = nsteps;
+  t.header = add_header();
+  for (int k = 0; k < sweep::n_columns; ++k) t.ticked[k] = append().get_checkbox_state(k);
+  const Prefs_window& p = Prefs();
+  t.digits = {p.foc_dig_comp, p.foc_dig_Eg, p.foc_dig_wvln, p.foc_dig_a, p.foc_dig_f};
+  t.a_sub = a_sub();
+
+  // Busy, with no known end, while the table is written; the bar is repainted
+  // now and then (by the clock), which is the only screen update meanwhile.
+  ProgressBar1->setMaximum(0);
+  ProgressBar1->repaint();
+  const bool ok = write_sweep_file(path, t, [this] { ProgressBar1->repaint(); });
+  ProgressBar1->setMaximum(1);
+  // Nothing was written (an old file of that name is as it was): say so.
+  if (!ok) platform::alert(this);
+}
 
 // ---- commands ----
 

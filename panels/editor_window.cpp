@@ -13,8 +13,7 @@
 #include "panels/func_select.h"
 #include "panels/panel_common.h"
 
-editor_window::editor_window(const QString& title, QSize content_size, bool shows_menu_bar)
-    : cWindow(title, content_size, shows_menu_bar) {}
+editor_window::editor_window(const QString& title, QSize content_size) : cWindow(title, content_size) {}
 
 editor_window::~editor_window() {
   // Qt deletes the controls after this body: a field losing the focus then

@@ -43,7 +43,7 @@ class editor_window : public cWindow {
   virtual bool context_action(const QString& entry) = 0;
 
  protected:
-  editor_window(const QString& title, QSize content_size, bool shows_menu_bar);
+  editor_window(const QString& title, QSize content_size);
 
   // Takes `editor` as the window's editor at `geometry`, with the layout
   // values (focused row 0, no solve index).

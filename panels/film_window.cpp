@@ -21,7 +21,7 @@ film_window& film() { return single_window<film_window>(); }
 bool film_exists() { return the_film != nullptr; }
 
 // Up focuses row 0, Down row 5.
-film_window::film_window() : panel_window("Film", QSize(388, 275), true, QPoint(40, 40), 0, 5) {
+film_window::film_window() : panel_window("Film", QSize(388, 275), QPoint(40, 40), 0, 5) {
   the_film = this;
   QWidget* c = content();
 

@@ -28,9 +28,9 @@ void show_labels(const par_set& pars, QLabel* const value_static[2]) {
 
 }  // namespace
 
-panel_window::panel_window(const QString& title, QSize content_size, bool shows_menu_bar, QPoint factory_place,
+panel_window::panel_window(const QString& title, QSize content_size, QPoint factory_place,
                            int up_row, int down_row)
-    : editor_window(title, content_size, shows_menu_bar),
+    : editor_window(title, content_size),
       factory_place_(factory_place),
       up_row_(up_row),
       down_row_(down_row) {}

@@ -53,7 +53,7 @@ class panel_window : public editor_window {
  protected:
   // factory_place: offsets of make's reset_window. up_row / down_row: the
   // rows that the Up and Down arrows focus.
-  panel_window(const QString& title, QSize content_size, bool shows_menu_bar, QPoint factory_place,
+  panel_window(const QString& title, QSize content_size, QPoint factory_place,
                int up_row, int down_row);
 
   // ---- what each window supplies ----

@@ -16,7 +16,7 @@ bool substrate_exists() { return the_substrate != nullptr; }
 // The substrate maps the arrows the other way round from the film: Up to
 // row 5, Down to row 0.
 substrate_window::substrate_window()
-    : panel_window("Substrate", QSize(300, 272), true, QPoint(20, 20), 5, 0), pars(substrate_pars()) {
+    : panel_window("Substrate", QSize(300, 272), QPoint(20, 20), 5, 0), pars(substrate_pars()) {
   the_substrate = this;
   // The layer's set outlives the window; a new window starts from a new set
   // (not valid, indirect) as its opening says, not from an earlier window's.

@@ -69,7 +69,7 @@ void set_call_observer(std::function<void(const char* call)> observer) { call_ob
 Egtype_win& Egtype_window() { return single_window<Egtype_win>(); }
 bool Egtype_window_exists() { return the_Egtype_window != nullptr; }
 
-Egtype_win::Egtype_win() : cWindow("Type", content_size, true) {
+Egtype_win::Egtype_win() : cWindow("Type", content_size) {
   the_Egtype_window = this;
   QWidget* c = content();
   for (int j = 0; j < 8; ++j) {

@@ -127,10 +127,6 @@ TEST_F(export_window_test, layout_stands_as_designed) {
     EXPECT_FALSE(b->isDefault());
     EXPECT_FALSE(b->autoDefault());
   }
-  // The Export button changes nothing of the window (the sweep comes later).
-  const QStringList before = column(w.fs, 1) + column(w.fs, 2);
-  QTest::mouseClick(w.export_button, Qt::LeftButton);
-  EXPECT_EQ(column(w.fs, 1) + column(w.fs, 2), before);
   // Tab from the step count: the header box, Append..., Export.
   w.nsteps_edit->setFocus(Qt::OtherFocusReason);
   for (QWidget* next : {static_cast<QWidget*>(w.header_CheckBox), static_cast<QWidget*>(w.append_list),
