@@ -314,7 +314,8 @@ bool App::open_page(const QString& page) {
 bool App::other_window_visible(const QWidget* w) const {
   for (const QWidget* o : QApplication::topLevelWidgets()) {
     const Qt::WindowType t = o->windowType();
-    if (o != w && o->isVisible() && (t == Qt::Window || t == Qt::Dialog)) return true;
+    const auto* c = qobject_cast<const cWindow*>(o);
+    if (o != w && (c ? c->shown() : o->isVisible()) && (t == Qt::Window || t == Qt::Dialog)) return true;
   }
   return false;
 }
@@ -327,14 +328,10 @@ void App::start_up() {
   open_event();
 }
 
-void App::hold_back(QWidget* w) {
-  if (!starting_) return;
-  // Visible to the program, not yet on the screen: a window the start-up shows
-  // and hides again within one go (the factory state shows the panels, the
-  // state file may hide them) would reach a window manager as a quick map,
-  // unmap, map, which can leave it unmapped for good.
-  w->setAttribute(Qt::WA_DontShowOnScreen);
+bool App::hold_back(cWindow* w) {
+  if (!starting_) return false;
   held_.push_back(w);
+  return true;
 }
 
 void App::open_event() {
@@ -367,21 +364,14 @@ void App::open_event() {
   // start-up showed them last (a window manager activates each as it appears:
   // the Film window appears last); then the front one asks for the activation.
   starting_ = false;
-  std::vector<QPointer<QWidget>> order;
-  for (const QPointer<QWidget>& w : held_)
+  std::vector<QPointer<cWindow>> order;
+  for (const QPointer<cWindow>& w : held_)
     if (w && w != &data_window() && w != &export_window() && w != &substrate() && w != &film()) order.push_back(w);
-  for (QWidget* w : {static_cast<QWidget*>(&data_window()), static_cast<QWidget*>(&export_window()),
-                     static_cast<QWidget*>(&substrate()), static_cast<QWidget*>(&film())})
+  for (cWindow* w : {static_cast<cWindow*>(&data_window()), static_cast<cWindow*>(&export_window()),
+                     static_cast<cWindow*>(&substrate()), static_cast<cWindow*>(&film())})
     order.push_back(w);
-  for (const QPointer<QWidget>& w : order) {
-    if (!w || !w->testAttribute(Qt::WA_DontShowOnScreen)) continue;
-    const bool shown = w->isVisible();
-    const QPoint place = w->pos();  // the frame's place, as the state file has it
-    if (shown) w->hide();
-    w->setAttribute(Qt::WA_DontShowOnScreen, false);
-    if (shown) w->show();
-    w->move(place);
-  }
+  for (const QPointer<cWindow>& w : order)
+    if (w) w->reveal();
   held_.clear();
   if (front) show_window(front);
 }

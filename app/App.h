@@ -17,6 +17,7 @@
 #include <vector>
 
 class EditQuant;
+class cWindow;
 class QAction;
 class QCheckBox;
 class QMenuBar;
@@ -44,10 +45,10 @@ class App : public QObject {
   // The open event: read the state (or make and write it), solve the
   // substrate, show the windows whose remembered visibility is on.
   void open_event();
-  // Called by every persistent window as it is made: during the start-up it
-  // is kept off the screen (though visible to the program) until the open
-  // event puts the windows on the screen in their order.
-  void hold_back(QWidget* w);
+  // Called by every persistent window as it is made: true during the
+  // start-up, when the window keeps its visibility to itself until the open
+  // event puts the windows on the screen, each once and in their order.
+  bool hold_back(cWindow* w);
   // Reads the state file and applies it; without a usable file gives the
   // factory state and writes the file at once.
   void read();
@@ -107,7 +108,7 @@ class App : public QObject {
   std::vector<menu_def> menus_;
   QPointer<QWidget> menu_return_;
   bool starting_ = false;
-  std::vector<QPointer<QWidget>> held_;
+  std::vector<QPointer<cWindow>> held_;
 };
 
 App& app();

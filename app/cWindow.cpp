@@ -48,7 +48,25 @@ cWindow::cWindow(const QString& title, QSize content_size) : QWidget(nullptr, wi
   // (Organize and the factory places use it).
   layout->activate();
   app().add_shortcuts(this);
-  app().hold_back(this);
+  held_ = app().hold_back(this);
+}
+
+void cWindow::setVisible(bool visible) {
+  // A window the start-up shows and hides again within one go (the factory
+  // state shows the panels, the state file may hide them) would reach a
+  // window manager as a quick map, unmap and map, which can leave it off the
+  // screen for good; so during the start-up only the wish is kept.
+  if (held_) {
+    held_visible_ = visible;
+    return;
+  }
+  QWidget::setVisible(visible);
+}
+
+void cWindow::reveal() {
+  if (!held_) return;
+  held_ = false;
+  QWidget::setVisible(held_visible_);
 }
 
 cWindow::~cWindow() = default;
@@ -78,7 +96,7 @@ void cWindow::write_window(window_block& b) const {
   // The block keeps the low 16 bits; reading sign-extends them back.
   b.top = static_cast<std::int16_t>(static_cast<std::uint16_t>(p.y() & 0xFFFF));
   b.left = static_cast<std::int16_t>(static_cast<std::uint16_t>(p.x() & 0xFFFF));
-  b.visible = isVisible();
+  b.visible = shown();
 }
 
 void cWindow::reset_window(int x, int y, bool visible) {
@@ -97,7 +115,8 @@ bool cWindow::is_background(QPoint pos) const {
 }
 
 void hide_instead_of_close(QWidget* w, QCloseEvent* e) {
-  if (app().quitting || !w->isVisible()) {
+  const auto* c = qobject_cast<const cWindow*>(w);
+  if (app().quitting || !(c ? c->shown() : w->isVisible())) {
     e->accept();
     return;
   }

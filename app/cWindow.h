@@ -49,6 +49,13 @@ class cWindow : public QWidget {
   // Moves to (App.pos_left + x, App.pos_top + y), shows or hides; leaves vis.
   void reset_window(int x, int y, bool visible);
 
+  // Whether the window is shown; during the start-up, whether it is to be.
+  bool shown() const { return held_ ? held_visible_ : isVisible(); }
+  // Puts a window held back during the start-up on the screen, or not, as
+  // it was last asked to be.
+  void reveal();
+  void setVisible(bool visible) override;
+
   // "Show": make visible, bring to the front, give it the activation.
   void show_front();
   // The window takes the keyboard focus itself, so no control keeps it.
@@ -70,6 +77,7 @@ class cWindow : public QWidget {
   QWidget* content_ = nullptr;
   QMenuBar* menu_bar_ = nullptr;
   QPoint last_reset_{0, 0};
+  bool held_ = false, held_visible_ = false;
 };
 
 // A close request on a visible window hides it and keeps it, unless the

@@ -40,11 +40,11 @@ void substrate_window::solve_layer() {
 void substrate_window::solved() {
   // The film measures its mismatch against this set, so it follows now when
   // it is on screen; a hidden film catches up at its next activation.
-  if (film_exists() && film().isVisible()) {
+  if (film_exists() && film().shown()) {
     film().solve();
     film().set_values();
   }
-  if (export_window_exists() && export_window().isVisible()) {
+  if (export_window_exists() && export_window().shown()) {
     export_window().solve();
     export_window().set_values();
   }

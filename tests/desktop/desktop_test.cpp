@@ -10,6 +10,7 @@
 
 #include "../app/app_test_util.h"
 #include "controls/EditQuant.h"
+#include "datawin/data_window.h"
 #include "panels/substrate_window.h"
 
 namespace {
@@ -56,6 +57,28 @@ TEST_F(desktop, the_film_window_ends_in_front_and_active_after_every_start) {
   app().FileQuit_Action();
   restart();
   EXPECT_TRUE(becomes_active(&film())) << "restart: " << active_title().toStdString();
+}
+
+// Each window's frame goes where its block says, and comes back there: a
+// restart writes the same places again (no drift by the frame's size), and
+// the Data window shown at start-up stays behind the Film window.
+TEST_F(desktop, window_places_survive_restarts) {
+  apptest::start();
+  show_window(&data_window());
+  app().FileQuit_Action();
+  const QByteArray first = bytes();
+  for (int run = 0; run < 2; ++run) {
+    restart();
+    EXPECT_TRUE(data_window().isVisible());
+    EXPECT_TRUE(becomes_active(&film())) << "the Data window stays behind: " << active_title().toStdString();
+    EXPECT_EQ(data_window().frameGeometry().topLeft(), data_window().pos());
+    app().FileQuit_Action();
+    // Every window block (the last five bytes of each block: Top, Left, Visible).
+    const QByteArray now = bytes();
+    for (const int end : {23, 324, 585, 634, 683, 769, 788})
+      EXPECT_EQ(now.mid(end - 5, 5).toHex(), first.mid(end - 5, 5).toHex())
+          << "block ending at " << end << ", restart " << run + 1;
+  }
 }
 
 TEST_F(desktop, a_closed_film_window_comes_back_through_the_substrate_windows_menu) {
