@@ -12,8 +12,7 @@
 About_window& About() { return single_window<About_window>(); }
 
 About_window::About_window()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowMinimizeButtonHint) {
+    : QWidget(nullptr, window_frame_flags) {
   setWindowTitle("About Quennet");
   resize(200, 120);
   setMinimumSize(64, 64);

@@ -9,13 +9,6 @@
 #include "app/App.h"
 #include "solver/state_file.h"
 
-namespace {
-// Window decoration of a fixed-size modeless window: title, close and
-// minimise boxes, no maximise box.
-constexpr Qt::WindowFlags window_flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                         Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
-}  // namespace
-
 bool place_on_a_screen(QPoint pos, QSize size) {
   // The strip along the top of the frame where the title bar is: at least a
   // grip of it must lie on some screen for the user to reach the window.
@@ -27,7 +20,7 @@ bool place_on_a_screen(QPoint pos, QSize size) {
   return false;
 }
 
-cWindow::cWindow(const QString& title, QSize content_size) : QWidget(nullptr, window_flags) {
+cWindow::cWindow(const QString& title, QSize content_size) : QWidget(nullptr, window_frame_flags) {
   setWindowTitle(title);
   // No focus by click: a contextual click on the window's surface must leave
   // the focus where it is. The window takes the focus itself (take_focus)

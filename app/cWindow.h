@@ -23,6 +23,11 @@ class QCloseEvent;
 class QMenuBar;
 struct window_block;
 
+// The frame of every window of the program: title, close and minimise
+// boxes, no maximise box.
+inline constexpr Qt::WindowFlags window_frame_flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                      Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+
 class cWindow : public QWidget {
   Q_OBJECT
  public:
