@@ -125,3 +125,8 @@ void hide_instead_of_close(QWidget* w, QCloseEvent* e) {
 }
 
 void cWindow::closeEvent(QCloseEvent* e) { hide_instead_of_close(this, e); }
+
+bool cWindow::focusNextPrevChild(bool next) {
+  if (focusWidget() == nullptr || focusWidget() == this) return true;
+  return QWidget::focusNextPrevChild(next);
+}

@@ -75,6 +75,9 @@ class cWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Tab reaching the window itself (which took the focus so that no field
+  // keeps it) does nothing; the fields move the focus on their own.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void apply_place(int top, int left);

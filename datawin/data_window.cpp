@@ -293,8 +293,3 @@ void data_win::mousePressEvent(QMouseEvent* e) {
   set_values();
 }
 
-bool data_win::focusNextPrevChild(bool next) {
-  // Tab reaching the window itself does nothing; the fields move on their own.
-  if (focusWidget() == nullptr || focusWidget() == this) return true;
-  return cWindow::focusNextPrevChild(next);
-}

@@ -90,7 +90,6 @@ class data_win : public cWindow {
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
-  bool focusNextPrevChild(bool next) override;
 
  private:
   void recompute();

@@ -122,11 +122,6 @@ void editor_window::mousePressEvent(QMouseEvent* e) {
   e->accept();
 }
 
-bool editor_window::focusNextPrevChild(bool next) {
-  // Tab reaching the window itself does nothing; the fields move on their own.
-  if (focusWidget() == nullptr || focusWidget() == this) return true;
-  return cWindow::focusNextPrevChild(next);
-}
 
 void editor_window::contextMenuEvent(QContextMenuEvent* e) {
   e->accept();

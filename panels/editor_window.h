@@ -60,7 +60,6 @@ class editor_window : public cWindow {
   void mousePressEvent(QMouseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
-  bool focusNextPrevChild(bool next) override;
 
  private:
   void activate();

@@ -242,11 +242,6 @@ void Egtype_win::mousePressEvent(QMouseEvent* e) {
   e->accept();
 }
 
-bool Egtype_win::focusNextPrevChild(bool next) {
-  // Tab reaching the window itself does nothing; the fields move on their own.
-  if (focusWidget() == nullptr || focusWidget() == this) return true;
-  return cWindow::focusNextPrevChild(next);
-}
 
 // ---- state file ----
 

@@ -66,7 +66,6 @@ class Egtype_win : public cWindow {
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
-  bool focusNextPrevChild(bool next) override;
 
  private:
   int row_of(const EditQuant* field) const;
