@@ -349,7 +349,6 @@ void App::open_event() {
     w->setVisible(w->vis);
     if (w->vis) {
       w->take_focus();
-      w->raise();
       front = w;
     }
   }
