@@ -16,11 +16,16 @@ std::string get_form_string(int n) {
 double good_round(double x, int n) {
   const double p = std::pow(10.0, n);
   const double q = std::fabs(x * p);
+  // Every double from 2^52 up is a whole number: at this scale x has no
+  // fraction to round away. Taken back through 1/p it would come out as a
+  // neighbour of x about one time in ten, and an overflowed scale as
+  // infinity; x itself is the rounded value, shown with all its digits.
+  if (!(q < 0x1p52)) return x;
   const double r = std::round(q);  // q >= 0: halves go up
   return x < 0 ? -(r / p) : r / p;
 }
 
-int clamp_digits(int n) { return std::clamp(n, 0, 15); }
+int clamp_digits(int n) { return std::clamp(n, 0, 127); }
 
 namespace {
 
@@ -55,8 +60,8 @@ std::string format_fixed(double v, int decimals) {
   const bool negative = std::signbit(v);
   const double a = std::fabs(v);
 
-  // 309 integer digits, the point and 16 decimals fit with room to spare.
-  char buf[400];
+  // 309 integer digits, the point and 128 decimals fit with room to spare.
+  char buf[512];
   std::string s;
   // A value can lie exactly half-way between two d-decimal numbers only when
   // a * 2^(d+1) is a whole number; then its decimal expansion ends within d+1

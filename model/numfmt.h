@@ -9,16 +9,20 @@
 std::string get_form_string(int n);
 
 // x rounded to n decimals, halves away from zero; the sign is applied after the
-// division, so a negative x that rounds to zero gives -0.0.
+// division, so a negative x that rounds to zero gives -0.0. Where x scaled by
+// 10^n is a whole number (at least 2^52) or overflows, x needs no rounding and
+// is returned as it is: a finite x never becomes infinite.
 double good_round(double x, int n);
 
-// A decimal count brought into 0..15.
+// A decimal count brought into 0..127, the range of the stored counts
+// (negative counts give 0).
 int clamp_digits(int n);
 
 // v with exactly clamp_digits(decimals) decimals and '.' as the point; halves of
-// the exact binary value are rounded away from zero. A result whose digits are
-// all zero has no minus sign. No point is shown for 0 decimals. NaN gives "NaN",
-// infinities "INF" / "-INF".
+// the exact binary value are rounded away from zero. Every finite value is
+// written with all its integer digits. A result whose digits are all zero has
+// no minus sign. No point is shown for 0 decimals. NaN gives "NaN",
+// infinities "INF" / "-INF" (the program stores neither).
 std::string format_fixed(double v, int decimals);
 
 // Formats v with a pattern of get_form_string: its decimal count is the number

@@ -114,8 +114,8 @@ TEST(Data, Formula) {
       // n <= 0 gives the pattern "-0.": whole numbers, no point.
       {make_comp(0, 0.5, 0, 0), 0, "Ga(1)In(1)P"},
       {make_comp(0, 0.5, 0, 0), -3, "Ga(1)In(1)P"},
-      // Decimals are clamped to 15.
-      {make_comp(0, 0.5, 0, 0), 100, "Ga(0.500000000000000)In(0.500000000000000)P"},
+      // Every count is written in full, also beyond a double's 17 digits.
+      {make_comp(0, 0.5, 0, 0), 20, "Ga(0.50000000000000000000)In(0.50000000000000000000)P"},
       {make_comp(0, 0.25, 1, 0.5), 2, "Ga(0.25)In(0.75)As(0.50)Sb(0.50)"},
   };
   const data& d = data_store();

@@ -30,7 +30,14 @@ TEST(NumFmt, GoodRound) {
       {0.25, 1, 0.3},     {-0.25, 1, -0.3},  {1.005, 2, 1.0},                // 1.005*100 lies below 100.5
       {125, -1, 130},     {0.1225, 3, 0.123},                                // 122.49999999999999 -> 122.5 in binary
       {0.49999999999999994, 0, 0},                                          // no +0.5 trick
-      {1e300, 2, 1e300},  {1.23456, 4, 1.2346}};
+      {1e300, 2, 1e300},  {1.23456, 4, 1.2346},
+      // Scaled to a whole number: the value itself, not the neighbour that
+      // 1.8474337369372327 * 1e16 / 1e16 gives.
+      {1.8474337369372327, 16, 1.8474337369372327}, {-1.8474337369372327, 16, -1.8474337369372327},
+      {0.1, 127, 0.1},
+      // Scaling overflows: the value, never infinity.
+      {1e308, 4, 1e308}, {-1e308, 127, -1e308},
+      {std::numeric_limits<double>::max(), 1, std::numeric_limits<double>::max()}};
   for (const row& r : rows) EXPECT_EQ(good_round(r.x, r.n), r.want) << r.x << " to " << r.n;
 
   // The sign is applied after the division: a small negative gives -0, -0 gives +0.
@@ -42,7 +49,7 @@ TEST(NumFmt, GoodRound) {
 
 TEST(NumFmt, ClampDigits) {
   const int in[] = {-128, -1, 0, 7, 15, 16, 127, 1 << 30};
-  const int want[] = {0, 0, 0, 7, 15, 15, 15, 15};
+  const int want[] = {0, 0, 0, 7, 15, 16, 127, 127};
   for (std::size_t i = 0; i < std::size(in); ++i) EXPECT_EQ(clamp_digits(in[i]), want[i]) << in[i];
 }
 
@@ -70,9 +77,15 @@ TEST(NumFmt, FormatFixed) {
       {999.5, 0, "1000"},
       {1e20, 2, "100000000000000000000.00"},
       {1.0 / 65536, 15, "0.000015258789063"},  // exact half at the 16th decimal
-      {1.0 / 3, 40, "0.333333333333333"},      // decimals clamped to 15
+      // Every count up to 127: the exact binary value, correctly rounded.
+      {1.4937955867533181, 16, "1.4937955867533181"},
+      {1.0 / 3, 40, "0.3333333333333333148296162562473909929395"},
+      {0.1, 20, "0.10000000000000000555"},
+      {0.1, 60, "0.100000000000000005551115123125782702118158340454101562500000"},
+      {0x1p-128, 127,  // a tie at the 128th decimal
+       "0.00000000000000000000000000000000000000293873587705571876992184"
+       "13430556141945466638919302188037718792656960431486368179321289063"},
       {123.456, -3, "123"},
-      {0.1, 20, "0.100000000000000"},
       // A value that rounds to zero never shows a minus sign.
       {-0.0004, 3, "0.000"},
       {-0.0, 3, "0.000"},
@@ -91,12 +104,43 @@ TEST(NumFmt, FormatFixed) {
   EXPECT_EQ(big.size(), 1u + 309u + 1u + 15u);
   EXPECT_EQ(big.substr(0, 18), "-17976931348623157");
   EXPECT_EQ(big.substr(big.size() - 16), ".000000000000000");
+  const std::string longest = format_fixed(-std::numeric_limits<double>::max(), 127);
+  EXPECT_EQ(longest.size(), 1u + 309u + 1u + 127u);
+
+  // 2^-60 has 60 decimals; at 127 the rest are zeros.
+  const std::string tiny = format_fixed(0x1p-60, 127);
+  EXPECT_EQ(tiny.substr(0, 40), "0.00000000000000000086736173798840354720");
+  EXPECT_EQ(tiny.size(), 2u + 127u);
+  EXPECT_EQ(tiny.find_last_not_of('0'), 2u + 59u);
+}
+
+TEST(NumFmt, ShownValuesReadBack) {
+  // What a field shows for a finite value is a number that reads back as the
+  // value, also where scaling by 10^n overflows ("INF" would read as 0).
+  struct row {
+    const char* name;
+    double v;
+    int n;
+  };
+  const row rows[] = {
+      {"1e308 at four decimals", 1e308, 4},
+      {"largest double at 127", std::numeric_limits<double>::max(), 127},
+      {"-1e305 at the focused count", -1e305, 5},
+      {"2e181 at 127 (the scale overflows)", 2e181, 127},
+      {"gap at 16", 1.4937955867533181, 16},
+  };
+  for (const row& r : rows) {
+    const std::string shown = format_fixed(good_round(r.v, r.n), r.n);
+    EXPECT_EQ(shown.find_first_of("INFa"), std::string::npos) << r.name << ": " << shown;
+    EXPECT_EQ(parse_number(shown), r.v) << r.name;
+    EXPECT_EQ(shown.size() - shown.find('.') - 1, static_cast<std::size_t>(r.n)) << r.name;
+  }
 }
 
 TEST(NumFmt, FormatPatternUsesItsDecimals) {
   EXPECT_EQ(format_pattern(0.3, get_form_string(4)), "0.3000");
   EXPECT_EQ(format_pattern(0.75, get_form_string(0)), "1");
-  EXPECT_EQ(format_pattern(0.75, get_form_string(127)), "0.750000000000000");
+  EXPECT_EQ(format_pattern(0.75, get_form_string(127)), "0.75" + std::string(125, '0'));
   EXPECT_EQ(format_pattern(-0.00001, get_form_string(3)), "0.000");
 }
 

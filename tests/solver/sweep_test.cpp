@@ -143,6 +143,11 @@ TEST_F(Sweep, AllColumnsInOrderWithTheirDecimals) {
   const tc cases[] = {
       {"each kind its own count", {2, 3, 0, 4, 1}, "0.00\t1.00\t1.424\t871\t0.5653\t0.0"},
       {"a count below zero writes no point", {-3, 6, 1, 0, 2}, "0\t1\t1.424000\t870.7\t1\t0.00"},
+      // The exact binary values, correctly rounded, to the last of 127 decimals.
+      {"counts beyond a double's digits", {16, 40, 127, 16, 40},
+       "0.0000000000000812\t0.9999999999999981\t1.4240000000000947455447430911590345203876\t"
+       "870.67556179769496793596772477030754089355468750000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000\t0.5653300000000002\t0.0000000000000444089209850062616169452667"},
   };
   for (const tc& c : cases) {
     SCOPED_TRACE(c.name);
