@@ -394,7 +394,10 @@ void App::apply(const state_values& s) {
   Egtype_window().read(s.Egtype_blk);
   substrate().read(s.substrate);
   film().read(s.film);
-  export_window().read(s.export_blk);
+  if (s.export_read)
+    export_window().read(s.export_blk);
+  else
+    export_window().make();
   append().read(s.append);
   host_URL = QString::fromStdString(s.host_URL);
   copyright = QString::fromStdString(s.copyright);

@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_checks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -25,7 +26,7 @@ struct panel_offsets {
 constexpr panel_offsets substrate_at{617, 621, 627, 628};
 constexpr panel_offsets film_at{666, 670, 676, 677};
 constexpr panel_offsets export_at{747, 751, 761, 762};
-constexpr std::size_t export_bin_format_at = 757;
+constexpr std::size_t export_at_start = 683, export_at_end = 769;
 constexpr std::size_t export_focused_column_at = 763;
 // Where the Doubles stand: (first byte, count) of the material parameters, the
 // boundaries, the substrate and film compositions and the two export points.
@@ -40,6 +41,25 @@ std::vector<std::size_t> bool_offsets() {
 
 std::int8_t s8(std::uint8_t b) { return static_cast<std::int8_t>(b); }
 
+bool row_at(std::span<const std::uint8_t> b, std::size_t at) { return s8(b[at]) >= 0 && s8(b[at]) <= 5; }
+bool mode_at(std::span<const std::uint8_t> b, std::size_t at) { return b[at] == 0 || b[at] == 1; }
+bool row_or_none_at(std::span<const std::uint8_t> b, std::size_t at) { return s8(b[at]) >= -1 && s8(b[at]) <= 5; }
+
+// Whether the indices of a panel-like block at p are all in range.
+bool indices_ok(std::span<const std::uint8_t> b, const panel_offsets& p) {
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!row_at(b, p.fList + i)) return false;
+  for (std::size_t i = 0; i < 6; ++i)
+    if (!mode_at(b, p.fMode + i)) return false;
+  return row_or_none_at(b, p.solve_index) && row_or_none_at(b, p.focused_index);
+}
+
+// Whether the export block's indices are in range (else the block alone is dropped).
+bool export_acceptable(std::span<const std::uint8_t> b) {
+  const std::int8_t col = s8(b[export_focused_column_at]);
+  return indices_ok(b, export_at) && (col == -1 || col == 1 || col == 2);
+}
+
 // Whether the raw bytes make a file the program can take.
 bool bytes_acceptable(std::span<const std::uint8_t> b) {
   static constexpr std::uint8_t head[5] = {4, 'v', '2', '0', '3'};
@@ -49,25 +69,17 @@ bool bytes_acceptable(std::span<const std::uint8_t> b) {
   if (b.size() < url_offset + 1 + L + 1) return false;
   const std::size_t M = b[url_offset + 1 + L];
   if (b.size() < url_offset + 2 + L + M) return false;
-  auto row = [&](std::size_t at) { return s8(b[at]) >= 0 && s8(b[at]) <= 5; };
-  auto mode = [&](std::size_t at) { return b[at] == 0 || b[at] == 1; };
-  auto row_or_none = [&](std::size_t at) { return s8(b[at]) >= -1 && s8(b[at]) <= 5; };
-  for (const panel_offsets& p : {substrate_at, film_at, export_at}) {
-    for (std::size_t i = 0; i < 4; ++i)
-      if (!row(p.fList + i)) return false;
-    for (std::size_t i = 0; i < 6; ++i)
-      if (!mode(p.fMode + i)) return false;
-    if (!row_or_none(p.solve_index) || !row_or_none(p.focused_index)) return false;
-  }
+  if (!indices_ok(b, substrate_at) || !indices_ok(b, film_at)) return false;
   // Every stored Double is finite: its eleven exponent bits are not all set.
+  // A dropped export block's points do not count.
+  const bool export_ok = export_acceptable(b);
   for (const auto& [from, count] : double_runs)
     for (std::size_t i = 0; i < count; ++i) {
       const std::size_t at = from + 8 * i;
+      if (!export_ok && at >= export_at_start && at < export_at_end) continue;
       if ((b[at] & 0x7F) == 0x7F && (b[at + 1] & 0xF0) == 0xF0) return false;
     }
-  if (b[export_bin_format_at] != 0) return false;
-  const std::int8_t col = s8(b[export_focused_column_at]);
-  return col == -1 || col == 1 || col == 2;
+  return true;
 }
 
 // ---- bitwise equality of two states, field by field ----
@@ -141,7 +153,9 @@ std::string check_usable_panel(const std::int8_t fList[4], const std::int8_t fMo
 // Shows a value as the value fields do: rounded, then formatted with a count.
 bool shows_sanely(double v, int count) {
   const std::string t = format_fixed(good_round(v, count), count);
-  return !t.empty() && t.size() < 400;
+  // Every finite value is shown as a number: all its digits, never "INF".
+  if (std::isfinite(v) && t.find_first_of("IN") != std::string::npos) return false;
+  return !t.empty() && t.size() <= 1 + 309 + 1 + 127;
 }
 
 std::string check_model_uses(const state_values& s) {
@@ -343,7 +357,7 @@ std::string check_state_input(std::span<const std::uint8_t> bytes) {
   if (err.empty() && s->export_blk.focused_column != -1 && s->export_blk.focused_column != 1 &&
       s->export_blk.focused_column != 2)
     err = "export: focused column not -1, 1 or 2";
-  if (err.empty() && s->export_blk.bin_format != 0) err = "export: format choice not 0";
+  if (err.empty() && s->export_read != export_acceptable(bytes)) err = "export block kept or dropped wrongly";
   if (err.empty() && (s->host_URL.size() > 255 || s->copyright.size() > 255)) err = "string longer than 255 bytes";
   if (!err.empty()) return err;
 
@@ -354,6 +368,13 @@ std::string check_state_input(std::span<const std::uint8_t> bytes) {
   std::vector<std::uint8_t> norm(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(expected_size));
   for (std::size_t at : bool_offsets()) norm[at] = norm[at] != 0 ? 1 : 0;
   norm[substrate_at.fMode + 5] = 0;  // the substrate's lattice row has one mode
+  if (!s->export_read) {
+    // A dropped export block is written back in its factory state.
+    state_values factory = *s;
+    factory.export_blk = export_block{};
+    const std::vector<std::uint8_t> f = write_state(factory);
+    std::copy(f.begin() + export_at_start, f.begin() + export_at_end, norm.begin() + export_at_start);
+  }
   if (w != norm) return "written bytes differ from the bytes read";
 
   // And the written file reads back to the same state.

@@ -121,7 +121,7 @@ bool read_export(byte_reader& in, export_block& e) {
   e.focused_index = in.read_int8();
   e.focused_column = in.read_int8();
   read_window(in, e.window);
-  return rows_ok(e.fList) && modes_ok(e.fMode) && is_format(e.bin_format) && is_row_or_none(e.solve_index) &&
+  return rows_ok(e.fList) && modes_ok(e.fMode) && is_row_or_none(e.solve_index) &&
          is_row_or_none(e.focused_index) && is_column_or_none(e.focused_column);
 }
 
@@ -184,7 +184,12 @@ std::optional<state_values> read_state(std::span<const std::uint8_t> bytes) {
   ok = read_Egtype(in, s.Egtype_blk) && ok;
   ok = read_panel(in, s.substrate, true) && ok;
   ok = read_panel(in, s.film, false) && ok;
-  ok = read_export(in, s.export_blk) && ok;
+  // The export settings are the least costly to lose: a bad index there
+  // gives them their factory state and keeps the user's other work.
+  if (!read_export(in, s.export_blk)) {
+    s.export_read = false;
+    s.export_blk = export_block{};
+  }
   ok = read_append(in, s.append) && ok;
   s.host_URL = in.read_string();
   s.copyright = in.read_string();

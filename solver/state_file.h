@@ -16,11 +16,14 @@
 //
 // read_state decides "damaged" before any window takes a value: the windows
 // use target rows, row modes, the solve index, the focused row and column as
-// indices, so a file holding one outside its range is refused as a whole (the
-// caller then starts from factory state, as for another header); so is a file
-// holding a NaN or an infinity where a number is stored, which the program
-// never writes. A target row that appears twice is kept: the selector strip
-// can produce it. The substrate's lattice row has one mode: a stored 1 reads
+// indices, so a file holding one outside its range in the substrate or film
+// block is refused as a whole (the caller then starts from factory state, as
+// for another header); so is a file holding a NaN or an infinity where a number
+// is stored, which the program never writes. An index out of range in the
+// export block costs only that block: the export settings start from factory
+// state, every other block is kept. A target row that appears twice is kept:
+// the selector strip can produce it. The export block's format choice is
+// carried as stored, whatever its value. The substrate's lattice row has one mode: a stored 1 reads
 // as 0. Decimal counts are taken as stored; the formatter clamps them where
 // numbers are shown. Finite values are taken as stored.
 //
@@ -86,7 +89,7 @@ struct export_block {
   comp wxyzf{{0.0, 1.0, 1.0, 0.0}};  // final point
   std::int8_t fList[4] = {0, 1, 2, 3};
   std::int8_t fMode[6] = {};
-  std::int8_t bin_format = 0;  // carried only; the program never sets anything but 0
+  std::int8_t bin_format = 0;  // carried only: read and written back as stored
   bool add_header = true;
   std::uint16_t nsteps = 10;
   std::int8_t solve_index = 0;
@@ -110,6 +113,9 @@ struct state_values {
   panel_block film{.window = {100, 60, true}};
   export_block export_blk;
   append_block append;
+  // False when the file's export block held an index out of range: export_blk
+  // then holds the factory export state, and the window takes its own.
+  bool export_read = true;
   std::string host_URL;   // at most 255 bytes are stored
   std::string copyright;  // at most 255 bytes are stored
 };
@@ -144,13 +150,12 @@ inline bool is_row(int v) { return v >= 0 && v <= 5; }
 inline bool is_mode(int v) { return v == 0 || v == 1; }
 inline bool is_row_or_none(int v) { return v >= -1 && v <= 5; }
 inline bool is_column_or_none(int v) { return v == -1 || v == 1 || v == 2; }
-inline bool is_format(int v) { return v == 0; }
 }  // namespace state_file
 
 // The state of a whole file, or nullopt when the header is not "v203", the
 // input ends before the last field, a value used as an index is out of its
-// range, or a stored number is not finite. Bytes after the copyright string
-// are ignored.
+// range outside the export block, or a stored number is not finite. Bytes
+// after the copyright string are ignored.
 std::optional<state_values> read_state(std::span<const std::uint8_t> bytes);
 
 // The file's bytes: fixed_size + 2 + the two strings' stored lengths, starting

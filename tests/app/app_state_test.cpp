@@ -13,6 +13,8 @@
 #include "app_test_util.h"
 #include <QComboBox>
 
+#include "export/append_window.h"
+#include "export/export_window.h"
 #include "panels/func_select.h"
 #include "panels/substrate_window.h"
 #include "solver/state_file.h"
@@ -201,11 +203,6 @@ TEST_F(app_state, damaged_files_give_factory_state_and_are_rewritten) {
       {"substrate focused row -2", -1, 585 + 43, 0xFE},
       {"film target row 7", -1, 634 + 34, 7},
       {"film focused row 6", -1, 634 + 43, 6},
-      {"export target row 6", -1, 683 + 64, 6},
-      {"export row mode 3", -1, 683 + 70, 3},
-      {"export format 1", -1, 683 + 74, 1},
-      {"export solve index 9", -1, 683 + 78, 9},
-      {"export focused column 0", -1, 683 + 80, 0},
       {"host address longer than the file", -1, 788, 250},
   };
   for (const variant& v : damaged) {
@@ -266,6 +263,68 @@ TEST_F(app_state, damaged_files_give_factory_state_and_are_rewritten) {
   EXPECT_EQ(substrate().fMode[5], 0);
   EXPECT_EQ(substrate().fs->func_mode(5)->currentIndex(), 0);
   EXPECT_EQ(bytes(), lattice) << "not rewritten at start-up";
+}
+
+// The export block's format choice is carried whatever it holds, and an index
+// out of range in the export block costs the export settings alone: every
+// other setting of the user is kept.
+TEST_F(app_state, export_block_format_carried_and_bad_indices_drop_that_block_alone) {
+  apptest::start();
+  auto s = *read_state(std::span(reinterpret_cast<const std::uint8_t*>(bytes().constData()), bytes().size()));
+  s.prefs.dig_comp = 7;
+  s.film.wxyz.set(0.43, 1, 1, 0);
+  s.export_blk.nsteps = 123;
+  s.export_blk.wxyzf.set(0.5, 1, 1, 0);
+  s.export_blk.bin_format = 7;
+  s.append.ticked[3] = true;
+  const auto out = write_state(s);
+  const QByteArray base(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size()));
+
+  apptest::put_file(dir.path(), base);
+  restart();
+  EXPECT_EQ(Prefs().dig_comp, 7);
+  EXPECT_EQ(export_window().nsteps, 123);
+  EXPECT_EQ(export_window().bin_format, 7);
+  EXPECT_EQ(bytes(), base) << "not rewritten at start-up";
+  app().FileQuit_Action();
+  // The panels solve at start-up, so their compositions may move in the last
+  // bits; the export block is written back as it was read.
+  EXPECT_EQ(bytes().mid(683, 86), base.mid(683, 86)) << "format 7 written back";
+
+  // The same file with each kind of bad export index.
+  const struct {
+    const char* what;
+    int offset, value;
+  } bad[] = {
+      {"export target row 9", 683 + 64, 9},
+      {"export row mode 3", 683 + 70, 3},
+      {"export solve index 9", 683 + 78, 9},
+      {"export focused row -2", 683 + 79, 0xFE},
+      {"export focused column 0", 683 + 80, 0},
+  };
+  for (const auto& v : bad) {
+    SCOPED_TRACE(v.what);
+    QByteArray b = base;
+    b[v.offset] = static_cast<char>(v.value);
+    apptest::put_file(dir.path(), b);
+    restart();
+    EXPECT_EQ(Prefs().dig_comp, 7);
+    EXPECT_EQ(film().pars.wxyz.x[0], 0.43);
+    EXPECT_TRUE(append().get_checkbox_state(3));
+    EXPECT_EQ(export_window().nsteps, 10) << "factory export state";
+    EXPECT_EQ(export_window().parsf.wxyz.x[0], 0.0);
+    EXPECT_EQ(bytes(), b) << "nothing written at start-up";
+    app().FileQuit_Action();
+    const QByteArray now = bytes();
+    EXPECT_EQ(now.left(Egtype_end), base.left(Egtype_end)) << "preferences and both stores kept";
+    EXPECT_EQ(now.mid(export_end), base.mid(export_end)) << "Append block and strings kept";
+    const auto r = read_state(std::span(reinterpret_cast<const std::uint8_t*>(now.constData()), now.size()));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_NEAR(r->film.wxyz.x[0], 0.43, 1e-9) << "film kept";
+    EXPECT_EQ(r->export_blk.fList[0], 0) << "export targets back to 0..3";
+    EXPECT_EQ(r->export_blk.bin_format, 0) << "factory format";
+    EXPECT_EQ(r->export_blk.nsteps, 10);
+  }
 }
 
 TEST_F(app_state, longer_old_file_leaves_no_tail) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -197,10 +198,17 @@ TEST(StateFile, EveryCutBeforeTheLastFieldIsRefused) {
   EXPECT_TRUE(read_state(b).has_value());
 }
 
+// What reading a file makes of one byte out of its range.
+enum class outcome {
+  kept,            // taken as stored (or brought into range, see reads_as)
+  export_factory,  // the export block alone is dropped: factory export state
+  refused,         // the whole file: factory state
+};
+
 struct bad_byte {
   std::size_t at;
   std::uint8_t value;
-  bool accepted;
+  outcome result;
   const char* what;
   int reads_as = -1;  // the byte written back, where reading brings it into range
 };
@@ -210,45 +218,71 @@ class StateFileBytes : public ::testing::TestWithParam<bad_byte> {};
 // Each range-checked field with values at and beyond the ends of its range.
 TEST_P(StateFileBytes, RangeCheckedFields) {
   const bad_byte& c = GetParam();
-  bytes b = write_state(factory_like());
+  // A state in which every block differs from its factory state, so a block
+  // that is dropped shows.
+  bytes b = write_state(non_factory());
   b[c.at] = c.value;
   const auto s = read_state(b);
-  EXPECT_EQ(s.has_value(), c.accepted) << c.what;
-  if (s) {
-    if (c.reads_as >= 0) b[c.at] = static_cast<std::uint8_t>(c.reads_as);
-    EXPECT_EQ(write_state(*s), b) << c.what;
+  ASSERT_EQ(s.has_value(), c.result != outcome::refused) << c.what;
+  if (!s) return;
+  EXPECT_EQ(s->export_read, c.result == outcome::kept) << c.what;
+  bytes want = b;
+  if (c.reads_as >= 0) want[c.at] = static_cast<std::uint8_t>(c.reads_as);
+  if (c.result == outcome::export_factory) {
+    state_values f = non_factory();
+    f.export_blk = export_block{};
+    const bytes factory_export = write_state(f);
+    std::copy(factory_export.begin() + state_file::export_offset, factory_export.begin() + state_file::append_offset,
+              want.begin() + state_file::export_offset);
   }
+  EXPECT_EQ(write_state(*s), want) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StateFileBytes,
     ::testing::Values(
         // Decimal counts and window places are not damage.
-        bad_byte{5, 0xFF, true, "dig_comp -1"}, bad_byte{16, 0x7F, true, "foc_dig_c 127"},
-        bad_byte{18, 0x80, true, "Prefs Top -32768.."},
+        bad_byte{5, 0xFF, outcome::kept, "dig_comp -1"}, bad_byte{16, 0x7F, outcome::kept, "foc_dig_c 127"},
+        bad_byte{18, 0x80, outcome::kept, "Prefs Top -32768.."},
         // substrate
-        bad_byte{617, 5, true, "substrate fList 5"}, bad_byte{618, 0, true, "substrate duplicate row"},
-        bad_byte{617, 6, false, "substrate fList 6"}, bad_byte{620, 0xFF, false, "substrate fList -1"},
-        bad_byte{621, 1, true, "substrate mode 1"}, bad_byte{625, 1, true, "substrate gap row mode 1"},
-        bad_byte{621, 2, false, "substrate mode 2"}, bad_byte{624, 0xFF, false, "substrate mode -1"},
-        bad_byte{626, 1, true, "substrate lattice row mode 1 reads as its one mode", 0},
-        bad_byte{627, 5, true, "substrate solve index 5"}, bad_byte{627, 6, false, "substrate solve index 6"},
-        bad_byte{627, 0xFE, false, "substrate solve index -2"},
-        bad_byte{628, 0xFF, true, "substrate focused -1"}, bad_byte{628, 6, false, "substrate focused 6"},
-        bad_byte{628, 0x80, false, "substrate focused -128"},
+        bad_byte{617, 5, outcome::kept, "substrate fList 5"},
+        bad_byte{618, 0, outcome::kept, "substrate duplicate row"},
+        bad_byte{617, 6, outcome::refused, "substrate fList 6"},
+        bad_byte{620, 0xFF, outcome::refused, "substrate fList -1"},
+        bad_byte{621, 1, outcome::kept, "substrate mode 1"},
+        bad_byte{625, 0, outcome::kept, "substrate gap row mode 0"},
+        bad_byte{621, 2, outcome::refused, "substrate mode 2"},
+        bad_byte{624, 0xFF, outcome::refused, "substrate mode -1"},
+        bad_byte{626, 1, outcome::kept, "substrate lattice row mode 1 reads as its one mode", 0},
+        bad_byte{627, 4, outcome::kept, "substrate solve index 4"},
+        bad_byte{627, 6, outcome::refused, "substrate solve index 6"},
+        bad_byte{627, 0xFE, outcome::refused, "substrate solve index -2"},
+        bad_byte{628, 0, outcome::kept, "substrate focused 0"},
+        bad_byte{628, 6, outcome::refused, "substrate focused 6"},
+        bad_byte{628, 0x80, outcome::refused, "substrate focused -128"},
         // film: its lattice row has the mismatch unit too
-        bad_byte{669, 6, false, "film fList 6"}, bad_byte{675, 1, true, "film lattice row mode 1"},
-        bad_byte{670, 2, false, "film mode 2"}, bad_byte{676, 0xFE, false, "film solve index -2"},
-        bad_byte{677, 0x7F, false, "film focused 127"},
-        // export
-        bad_byte{747, 6, false, "export fList 6"}, bad_byte{750, 0xFF, false, "export fList -1"},
-        bad_byte{756, 1, true, "export lattice row mode 1"}, bad_byte{751, 2, false, "export mode 2"},
-        bad_byte{757, 1, false, "export format 1"}, bad_byte{757, 0xFF, false, "export format -1"},
-        bad_byte{759, 0xFF, true, "export steps 65290"}, bad_byte{761, 0xFF, true, "export solve index -1"},
-        bad_byte{761, 6, false, "export solve index 6"}, bad_byte{762, 0xFE, false, "export focused -2"},
-        bad_byte{763, 0xFF, true, "export column -1"}, bad_byte{763, 2, true, "export column 2"},
-        bad_byte{763, 0, false, "export column 0"}, bad_byte{763, 3, false, "export column 3"},
-        bad_byte{763, 0xFE, false, "export column -2"}),
+        bad_byte{669, 6, outcome::refused, "film fList 6"},
+        bad_byte{675, 0, outcome::kept, "film lattice row mode 0"},
+        bad_byte{670, 2, outcome::refused, "film mode 2"},
+        bad_byte{676, 0xFE, outcome::refused, "film solve index -2"},
+        bad_byte{677, 0x7F, outcome::refused, "film focused 127"},
+        // export: the format choice is carried whatever it holds; an index out
+        // of range drops the export block alone
+        bad_byte{757, 1, outcome::kept, "export format 1"}, bad_byte{757, 7, outcome::kept, "export format 7"},
+        bad_byte{757, 0xFF, outcome::kept, "export format -1"},
+        bad_byte{747, 9, outcome::export_factory, "export fList 9"},
+        bad_byte{750, 0xFF, outcome::export_factory, "export fList -1"},
+        bad_byte{756, 0, outcome::kept, "export lattice row mode 0"},
+        bad_byte{751, 2, outcome::export_factory, "export mode 2"},
+        bad_byte{759, 0xFF, outcome::kept, "export steps 65344"},
+        bad_byte{761, 0xFF, outcome::kept, "export solve index -1"},
+        bad_byte{761, 6, outcome::export_factory, "export solve index 6"},
+        bad_byte{762, 0xFE, outcome::export_factory, "export focused -2"},
+        bad_byte{762, 0xFF, outcome::kept, "export focused -1"},
+        bad_byte{763, 1, outcome::kept, "export column 1"}, bad_byte{763, 2, outcome::kept, "export column 2"},
+        bad_byte{763, 0, outcome::export_factory, "export column 0"},
+        bad_byte{763, 3, outcome::export_factory, "export column 3"},
+        bad_byte{763, 0xFE, outcome::export_factory, "export column -2"}),
     [](const ::testing::TestParamInfo<bad_byte>& i) {
       std::string name;
       for (const char* p = i.param.what; *p; ++p)
