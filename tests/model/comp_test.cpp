@@ -1,9 +1,12 @@
 #include "model/comp.h"
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,10 +72,14 @@ TEST(Comp, FractionsAndPoint) {
 }
 
 struct xvals_case {
+  const char* name;
   std::int8_t m[4];
   double v[4];
   double want[4];
 };
+
+// A failure names the case, not its bytes.
+void PrintTo(const xvals_case& k, std::ostream* os) { *os << k.name; }
 
 class CompGetXVals : public testing::TestWithParam<xvals_case> {};
 
@@ -93,23 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CompGetXVals,
     testing::Values(
         // Inverse of set_xVals in every mixture of forms.
-        xvals_case{{1, 1, 1, 1}, {0.1875, 0.5625, 0.375, 0.125}, {0.25, 0.75, 0.5, 0.25}},
-        xvals_case{{1, 0, 0, 1}, {0.1875, 0.75, 0.5, 0.125}, {0.25, 0.75, 0.5, 0.25}},
-        xvals_case{{0, 1, 1, 0}, {0.25, 0.5625, 0.375, 0.25}, {0.25, 0.75, 0.5, 0.25}},
+        xvals_case{"all element fractions", {1, 1, 1, 1}, {0.1875, 0.5625, 0.375, 0.125}, {0.25, 0.75, 0.5, 0.25}},
+        xvals_case{"xAl and ySb fractions", {1, 0, 0, 1}, {0.1875, 0.75, 0.5, 0.125}, {0.25, 0.75, 0.5, 0.25}},
+        xvals_case{"xGa and yAs fractions", {0, 1, 1, 0}, {0.25, 0.5625, 0.375, 0.25}, {0.25, 0.75, 0.5, 0.25}},
         // All modes 0 copy whatever they are given.
-        xvals_case{{0, 0, 0, 0}, {-3, 7.5, 1e300, -0.0}, {-3, 7.5, 1e300, -0.0}},
+        xvals_case{"all variables copied", {0, 0, 0, 0}, {-3, 7.5, 1e300, -0.0}, {-3, 7.5, 1e300, -0.0}},
         // Guarded divisions: a denominator that is not > 0 gives 0.
-        xvals_case{{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-        xvals_case{{1, 0, 0, 0}, {0.3, 0, 0.5, 0.5}, {0, 0, 0.5, 0.5}},
-        xvals_case{{0, 1, 0, 0}, {1, 0.4, 0.5, 0.5}, {1, 0, 0.5, 0.5}},
-        xvals_case{{0, 1, 0, 0}, {1.5, 0.4, 0.5, 0.5}, {1.5, 0, 0.5, 0.5}},
-        xvals_case{{0, 0, 1, 0}, {0.5, 0.5, 0.4, 1}, {0.5, 0.5, 0, 1}},
-        xvals_case{{0, 0, 0, 1}, {0.5, 0.5, 0, 0.3}, {0.5, 0.5, 0, 0}},
-        xvals_case{{1, 1, 0, 0}, {-0.5, 0.25, 0.5, 0.5}, {0, -0.25, 0.5, 0.5}},
+        xvals_case{"all fractions zero", {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        xvals_case{"w from xAl with x zero", {1, 0, 0, 0}, {0.3, 0, 0.5, 0.5}, {0, 0, 0.5, 0.5}},
+        xvals_case{"x from xGa with w one", {0, 1, 0, 0}, {1, 0.4, 0.5, 0.5}, {1, 0, 0.5, 0.5}},
+        xvals_case{"x from xGa with w above one", {0, 1, 0, 0}, {1.5, 0.4, 0.5, 0.5}, {1.5, 0, 0.5, 0.5}},
+        xvals_case{"y from yAs with z one", {0, 0, 1, 0}, {0.5, 0.5, 0.4, 1}, {0.5, 0.5, 0, 1}},
+        xvals_case{"z from ySb with y zero", {0, 0, 0, 1}, {0.5, 0.5, 0, 0.3}, {0.5, 0.5, 0, 0}},
+        xvals_case{"negative xAl", {1, 1, 0, 0}, {-0.5, 0.25, 0.5, 0.5}, {0, -0.25, 0.5, 0.5}},
         // No clamping: xAl above x gives w > 1.
-        xvals_case{{1, 0, 0, 0}, {0.6, 0.5, 0, 0}, {1.2, 0.5, 0, 0}},
+        xvals_case{"xAl above x gives w above one", {1, 0, 0, 0}, {0.6, 0.5, 0, 0}, {1.2, 0.5, 0, 0}},
         // Any non-zero mode means element fraction.
-        xvals_case{{-1, 0, 0, 7}, {0.25, 0.5, 0.5, 0.25}, {0.5, 0.5, 0.5, 0.5}}));
+        xvals_case{"any nonzero mode is a fraction", {-1, 0, 0, 7}, {0.25, 0.5, 0.5, 0.25}, {0.5, 0.5, 0.5, 0.5}}),
+    [](const testing::TestParamInfo<xvals_case>& i) {
+      std::string n;
+      for (const char* c = i.param.name; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return n;
+    });
 
 // EXPECT_EQ on NaN fails; compare NaN-aware.
 TEST(CompGetXValsNaN, NaNSumPassesThrough) {
