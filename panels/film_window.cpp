@@ -37,7 +37,7 @@ film_window::film_window() : panel_window("Film", QSize(388, 275), QPoint(40, 40
   setTabOrder(sub_button, info_button);
   setTabOrder(info_button, export_PushButton);
 
-  value_static[0] = panels::make_formula_label(c, "film", QRect(19, 222, 363, 21));
+  value_static[0] = panels::make_label(c, "film", QRect(19, 222, 363, 21));
   value_static[1] = panels::make_label(c, "indirect", QRect(19, 243, 221, 21));
   for (QLabel* l : value_static) l->installEventFilter(this);
 

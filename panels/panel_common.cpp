@@ -12,8 +12,6 @@
 #include "app/App.h"
 #include "app/Prefs.h"
 #include "controls/EditQuant.h"
-#include "model/data.h"
-#include "solver/state_file.h"
 
 namespace panels {
 
@@ -56,25 +54,6 @@ bool row_digits(int row, int mode, bool mismatch_row, int& dig, int& foc) {
   return true;
 }
 
-// The widest text that a formula can have at n decimals: all six elements
-// with a fraction, every digit the font's widest. A fraction is written only
-// from 0.0005 to below 0.9995, so it never has a sign and never rounds above
-// 1: one digit before the point.
-QString widest_formula(const QFontMetricsF& fm, int n) {
-  const comp all_six{{0.5, 0.5, 0.5, 0.5}};  // every fraction 0.25 or 0.5
-  QString text = QString::fromStdString(data_store().get_Formula(all_six, n));
-  QChar widest('0');
-  for (char d = '1'; d <= '9'; ++d)
-    if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widest)) widest = QChar(d);
-  for (QChar& c : text)
-    if (c.isDigit()) c = widest;
-  return text;
-}
-
-bool formula_fits(const QLabel* l, const QFont& f, int n) {
-  const QFontMetricsF fm(f);
-  return std::ceil(fm.horizontalAdvance(widest_formula(fm, n))) <= l->contentsRect().width();
-}
 }  // namespace
 
 QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) {
@@ -90,15 +69,16 @@ QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) 
   return l;
 }
 
-QLabel* make_formula_label(QWidget* parent, const QString& text, const QRect& geometry) {
-  QLabel* l = make_label(parent, text, geometry);
-  const int n = prefs_block().dig_comp;  // the factory count
+void set_formula(QLabel* l, const QString& text) {
   QFont f = l->font();
-  // Text is drawn at whole pixel sizes: try each, from the 9 points' down.
-  for (int px = QFontInfo(f).pixelSize() - 1; px >= 1 && !formula_fits(l, f, n); --px)
+  f.setPointSize(9);
+  const int room = l->contentsRect().width();
+  // Text is drawn at whole pixel sizes: try each, from the 9 points' down,
+  // and keep the first at which the whole text fits.
+  for (int px = QFontInfo(f).pixelSize() - 1; px >= 1 && std::ceil(QFontMetricsF(f).horizontalAdvance(text)) > room; --px)
     f.setPointSizeF(px * 72.0 / l->logicalDpiY());
-  l->setFont(f);
-  return l;
+  if (f != l->font()) l->setFont(f);
+  l->setText(text);
 }
 
 QPushButton* make_button(QWidget* parent, const QString& text, const QRect& geometry) {

@@ -24,7 +24,7 @@ substrate_window::substrate_window()
   QWidget* c = content();
   fs = new func_select_sub(c);
   place_editor(fs, QRect(10, 14, 282, 210));
-  value_static[0] = panels::make_formula_label(c, "InP", QRect(20, 225, 220, 18));
+  value_static[0] = panels::make_label(c, "InP", QRect(20, 225, 220, 18));
   value_static[1] = panels::make_label(c, "validity", QRect(20, 242, 100, 20));
   open();
 }
