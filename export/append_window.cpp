@@ -3,13 +3,46 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/App.h"
+
+namespace {
+
+// The list whose two columns share its viewport 60 % / 40 %, whatever
+// width the viewport has (the vertical scroll bar takes its part when shown).
+class quantity_list : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  // Called for every resize of the viewport.
+  void resizeEvent(QResizeEvent* e) override {
+    QTreeWidget::resizeEvent(e);
+    const int view = viewport()->width();
+    const int names = (view * 60 + 50) / 100;
+    header()->resizeSection(0, names);
+    header()->resizeSection(1, view - names);
+  }
+};
+
+// Automatic row height: the taller of a tick box and a line of text, and the
+// style's spacing between two rows of controls, so that neither the boxes
+// nor the descenders of one row touch the next.
+int row_height(const QTreeWidget* box) {
+  const QStyle* st = box->style();
+  const int content = std::max(st->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box), box->fontMetrics().height());
+  int spacing = st->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, box);
+  if (spacing < 0) spacing = st->layoutSpacing(QSizePolicy::CheckBox, QSizePolicy::CheckBox, Qt::Vertical, nullptr, box);
+  return content + std::max(spacing, 0);
+}
+
+}  // namespace
 
 append_win& append() { return single_window<append_win>(); }
 
 append_win::append_win() : cWindow("Append", content_size) {
-  box = new QTreeWidget(content());
+  box = new quantity_list(content());
   box->setGeometry(20, 14, 232, 264);
   box->setColumnCount(2);
   box->setHeaderLabels({"quantity", "append"});
@@ -23,10 +56,9 @@ append_win::append_win() : cWindow("Append", content_size) {
   QHeaderView* h = box->header();
   h->setSectionsMovable(false);
   h->setSectionResizeMode(QHeaderView::Fixed);
-  h->setStretchLastSection(true);
-  // 60 % of the list's width for the names, the rest for the boxes.
-  const int inner = box->width() - 2 * box->frameWidth() - box->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  h->resizeSection(0, inner * 60 / 100);
+  h->setStretchLastSection(false);  // the list sets both widths
+  box->setUniformRowHeights(true);
+  const int height = row_height(box);
   static const char* const names[14] = {"w",  "x",   "y",   "z",       "xAl",       "xGa",    "xIn",
                                         "yP", "yAs", "ySb", "Eg (eV)", "wvln (nm)", "a (nm)", "f (%)"};
   for (const char* name : names) {
@@ -34,6 +66,7 @@ append_win::append_win() : cWindow("Append", content_size) {
     item->setText(0, name);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(1, Qt::Unchecked);
+    item->setSizeHint(0, QSize(0, height));
   }
 }
 

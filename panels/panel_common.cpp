@@ -1,9 +1,12 @@
 #include "panels/panel_common.h"
 
 #include <QAction>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <cmath>
 #include <memory>
 
 #include "app/App.h"
@@ -50,6 +53,7 @@ bool row_digits(int row, int mode, bool mismatch_row, int& dig, int& foc) {
   }
   return true;
 }
+
 }  // namespace
 
 QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) {
@@ -63,6 +67,18 @@ QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) 
   l->setPalette(pal);
   l->setGeometry(geometry);
   return l;
+}
+
+void set_formula(QLabel* l, const QString& text) {
+  QFont f = l->font();
+  f.setPointSize(9);
+  const int room = l->contentsRect().width();
+  // Text is drawn at whole pixel sizes: try each, from the 9 points' down,
+  // and keep the first at which the whole text fits.
+  for (int px = QFontInfo(f).pixelSize() - 1; px >= 1 && std::ceil(QFontMetricsF(f).horizontalAdvance(text)) > room; --px)
+    f.setPointSizeF(px * 72.0 / l->logicalDpiY());
+  if (f != l->font()) l->setFont(f);
+  l->setText(text);
 }
 
 QPushButton* make_button(QWidget* parent, const QString& text, const QRect& geometry) {

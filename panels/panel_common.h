@@ -24,6 +24,12 @@ namespace panels {
 // A label of the panels' label pair: system font at size 9, black, left-aligned.
 QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry);
 
+// Shows a formula (or "invalid") in the pair's formula label at the largest
+// font size, up to the label's 9 points, at which the whole text fits the
+// label's width. (9 points is more than 9 pixels on today's screens, where a
+// six-element formula would be cut.)
+void set_formula(QLabel* l, const QString& text);
+
 // A push button that is never a default button: Return and Escape belong to
 // the value fields.
 QPushButton* make_button(QWidget* parent, const QString& text, const QRect& geometry);

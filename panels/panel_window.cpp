@@ -18,10 +18,10 @@ namespace {
 // Formula and gap type of a solved set, or "invalid" and nothing.
 void show_labels(const par_set& pars, QLabel* const value_static[2]) {
   if (pars.is_valid) {
-    value_static[0]->setText(QString::fromStdString(data_store().get_Formula(pars.wxyz, Prefs().dig_comp)));
+    panels::set_formula(value_static[0], QString::fromStdString(data_store().get_Formula(pars.wxyz, Prefs().dig_comp)));
     value_static[1]->setText(pars.is_indirect ? "indirect" : "");
   } else {
-    value_static[0]->setText("invalid");
+    panels::set_formula(value_static[0], "invalid");
     value_static[1]->setText("");
   }
 }

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <cmath>
 #include <cstring>
@@ -614,7 +616,6 @@ TEST_F(export_window_test, append_window_lists_the_fourteen_quantities) {
     EXPECT_EQ(a.box->topLevelItem(i)->text(0), names[i]) << i;
     EXPECT_FALSE(a.get_checkbox_state(i)) << i;
   }
-  EXPECT_GT(a.box->header()->sectionSize(0), a.box->header()->sectionSize(1));
 
   // Ticks by mouse; a box in any state but checked is not ticked.
   QTest::mouseClick(a.box->viewport(), Qt::LeftButton, {}, tick_point(a.box, 0));
@@ -635,6 +636,38 @@ TEST_F(export_window_test, append_window_lists_the_fourteen_quantities) {
   QTest::mouseClick(w.append_list, Qt::LeftButton);
   EXPECT_TRUE(a.isVisible());
   EXPECT_TRUE(a.get_checkbox_state(0));
+}
+
+// Rows as tall as a tick box or a line of text plus the style's spacing, so
+// neither touches the next row; the names get 60 % of the viewport and the
+// boxes the rest, also when the scroll bar leaves or takes its room.
+TEST_F(export_window_test, append_rows_keep_apart_and_columns_split_the_viewport) {
+  export_win& w = open_export();
+  QTest::mouseClick(w.append_list, Qt::LeftButton);
+  append_win& a = append();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+  QTreeWidget* box = a.box;
+  const QStyle* st = box->style();
+  const int spacing = st->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, box);
+  ASSERT_GT(spacing, 0);
+  const int indicator = st->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box);
+  for (int i = 0; i < 14; ++i) {
+    const int h = box->visualItemRect(box->topLevelItem(i)).height();
+    EXPECT_GE(h, indicator + spacing) << i;
+    EXPECT_GE(h, box->fontMetrics().height() + spacing) << i;
+  }
+  const auto expect_split = [box](const char* when) {
+    const int view = box->viewport()->width();
+    const QHeaderView* h = box->header();
+    EXPECT_LE(std::abs(h->sectionSize(0) * 100 - view * 60), 50) << when << ", viewport " << view;
+    EXPECT_EQ(h->sectionSize(0) + h->sectionSize(1), view) << when;
+  };
+  // Fourteen such rows overflow the list: the scroll bar takes its room.
+  EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+  expect_split("with the scroll bar");
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QApplication::processEvents();
+  expect_split("without it");
 }
 
 TEST_F(export_window_test, append_window_left_open_starts_hidden_at_its_place_with_its_ticks) {

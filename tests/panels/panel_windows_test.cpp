@@ -537,7 +537,10 @@ TEST_F(panels_window, layouts_stand_as_designed) {
       EXPECT_EQ(b->text(), c.text);
     }
     if (auto* l = qobject_cast<QLabel*>(c.w)) {
-      EXPECT_EQ(l->font().pointSize(), 9);
+      // The formula labels may be smaller (the next test).
+      if (l != f.value_static[0] && l != s.value_static[0]) {
+        EXPECT_EQ(l->font().pointSizeF(), 9.0);
+      }
       EXPECT_TRUE(l->alignment() & Qt::AlignLeft);
       EXPECT_FALSE(l->wordWrap());
       EXPECT_EQ(l->textInteractionFlags() & Qt::TextSelectableByMouse, 0);
@@ -549,6 +552,47 @@ TEST_F(panels_window, layouts_stand_as_designed) {
   for (const QPushButton* next : chain) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->text().toStdString();
+  }
+}
+
+// Every formula of the factory decimals fits the formula label, in the font
+// the label draws it with: a short one at the label's 9 points, a six-element
+// alloy typed in at the largest size that fits, and every digit in every place.
+TEST_F(panels_window, formula_labels_fit_every_formula_of_the_factory_decimals) {
+  start_program();
+  ASSERT_EQ(Prefs().dig_comp, 4);
+  QStringList six_element;  // each with every digit d: Al(0.dddd)Ga(0.dddd)...
+  for (char d = '0'; d <= '9'; ++d) {
+    const QString f = "(0." + QString(4, QChar(d)) + ")";
+    six_element << "Al" + f + "Ga" + f + "In" + f + "P" + f + "As" + f + "Sb" + f;
+  }
+  const QString typed = "Al(0.1500)Ga(0.3500)In(0.5000)P(0.5000)As(0.2500)Sb(0.2500)";
+  auto fits = [](const QLabel* l) {
+    return QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
+  };
+  for (panel_window* w : std::initializer_list<panel_window*>{&substrate(), &film()}) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    QLabel* l = w->value_static[0];
+    EXPECT_EQ(l->font().pointSizeF(), 9.0) << "the factory GaAs at full size";
+    activate(*w);
+    func_select* fs = w == &film() ? static_cast<func_select*>(film().fs) : substrate().fs;
+    // Row 0 last: a click into the focused field would not select its text.
+    for (int row : {1, 2, 3, 0}) type_into(fs->value_edit(row), row == 0 ? "0.3" : "0.5");
+    EXPECT_EQ(l->text().toStdString(), typed.toStdString());
+    EXPECT_LE(l->font().pointSizeF(), 9.0);
+    EXPECT_TRUE(fits(l));
+    if (l->font().pointSizeF() < 9.0) {
+      QFont bigger = l->font();
+      bigger.setPixelSize(QFontInfo(l->font()).pixelSize() + 1);
+      EXPECT_GT(QFontMetrics(bigger).horizontalAdvance(typed), l->contentsRect().width())
+          << "a pixel larger would fit as well";
+    }
+    for (const QString& t : six_element) {
+      panels::set_formula(l, t);
+      EXPECT_TRUE(fits(l)) << t.toStdString();
+    }
+    panels::set_formula(l, "GaAs");
+    EXPECT_EQ(l->font().pointSizeF(), 9.0) << "a short formula back at full size";
   }
 }
 
