@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -90,7 +91,7 @@ TEST(AtomicFileLinks, a_link_to_anything_else_is_itself_replaced_and_its_target_
   const struct {
     const char* what;
     std::function<bool(const folders&)> make;  // makes targets/t (or not) and the link out -> targets/t
-    bool needs_root = false;
+    bool may_be_refused = false;  // making a device node needs root (CAP_MKNOD)
   } cases[] = {
       // A device node of our own (the null device's numbers), never a system device.
       {"a device node",
@@ -111,9 +112,11 @@ TEST(AtomicFileLinks, a_link_to_anything_else_is_itself_replaced_and_its_target_
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.needs_root && ::geteuid() != 0) continue;  // making a device node needs root
     folders f;
-    ASSERT_TRUE(c.make(f));
+    errno = 0;
+    const bool made = c.make(f);
+    if (!made && c.may_be_refused && errno == EPERM) continue;
+    ASSERT_TRUE(made);
     const node target_before = node_at(f.targets + "/t");
     const QStringList targets_before = entries(f.targets);
 
