@@ -11,7 +11,8 @@
 // loop) is itself replaced by the new file and its target is never touched:
 // no file is ever created where a dangling link points. QSaveFile would follow
 // every link, so in that case it writes a fresh name beside the link, which
-// then takes the link's place.
+// then takes the link's place (a process killed between the two renames leaves
+// that fresh file, ".name.<random>", beside the link, the link as it was).
 //
 //   atomic_file f(path);
 //   if (!f.open()) ...;                  // cannot be created
