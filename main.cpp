@@ -1,12 +1,15 @@
 // The program: the application object, the Film window as the default
 // window, the open event, the event loop, and an orderly teardown.
+// A request to end from outside (SIGTERM, SIGHUP, SIGINT) is the Quit command.
 
 #include <QApplication>
 
 #include "app/App.h"
+#include "app/end_signals.h"
 #include "panels/film_window.h"
 
 int main(int argc, char** argv) {
+  end_signals::install();
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Quennet");
   QApplication::setApplicationVersion("1.0.0");
@@ -18,6 +21,7 @@ int main(int argc, char** argv) {
   // else is still on the screen.
   QObject::connect(&app(), &App::quit_requested, &qapp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   app().start_up();
+  end_signals::listen();
   const int rc = QApplication::exec();
   app_teardown();
   return rc;

@@ -1,12 +1,50 @@
 #include "app/atomic_file.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
-atomic_file::atomic_file(const QString& path) : file_(path) {}
+namespace {
+
+// Where QSaveFile may write for `path`: the path itself when it is no link,
+// the regular file that a link leads to; empty for a link that leads to
+// anything else or nowhere.
+QString write_target(const QString& path) {
+  struct stat st{};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  const QString target = QFileInfo(path).canonicalFilePath();  // empty when dangling or a loop
+  if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return target;
+}
+
+// A name beside `path` (in the same folder, so a rename can move it there)
+// that nothing holds yet; empty when none was found.
+QString fresh_name_beside(const QString& path) {
+  const QFileInfo fi(path);
+  for (int tries = 0; tries < 16; ++tries) {
+    const QString name = fi.absolutePath() + "/." + fi.fileName() + "." +
+                         QString::number(QRandomGenerator::system()->generate64(), 36);
+    struct stat st{};
+    if (::lstat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+atomic_file::atomic_file(const QString& path) : path_(path), file_(path) {}
 
 atomic_file::~atomic_file() { cancel(); }
 
 bool atomic_file::open() {
+  QString target = write_target(path_);
+  staged_.clear();
+  if (target.isEmpty()) target = staged_ = fresh_name_beside(path_);
+  file_.setFileName(target);
   // Unbuffered: a buffered write reports success and its failure would only
   // surface at the flush, after which QSaveFile would still rename.
   open_ = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -38,7 +76,13 @@ bool atomic_file::commit() {
     return false;
   }
   open_ = false;
-  return file_.commit();
+  if (!file_.commit()) return false;
+  // The new file takes the link's own place; what the link led to is untouched.
+  if (!staged_.isEmpty() && ::rename(QFile::encodeName(staged_).constData(), QFile::encodeName(path_).constData()) != 0) {
+    ::unlink(QFile::encodeName(staged_).constData());
+    return false;
+  }
+  return true;
 }
 
 void atomic_file::cancel() {

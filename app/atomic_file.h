@@ -5,6 +5,15 @@
 // temporary file replaces the target. After any failure, or without a
 // commit, the target stays as it was (an old file whole, no new file).
 //
+// Symbolic links: a link to a regular file is followed and that file is
+// replaced (the link stays, so a file kept elsewhere stays there). A link to
+// anything else (a device, a pipe, a folder, nothing: a dangling link or a
+// loop) is itself replaced by the new file and its target is never touched:
+// no file is ever created where a dangling link points. QSaveFile would follow
+// every link, so in that case it writes a fresh name beside the link, which
+// then takes the link's place (a process killed between the two renames leaves
+// that fresh file, ".name.<random>", beside the link, the link as it was).
+//
 //   atomic_file f(path);
 //   if (!f.open()) ...;                  // cannot be created
 //   for (chunk : chunks) if (!f.write(chunk)) break;
@@ -33,6 +42,8 @@ class atomic_file {
   bool failed() const { return failed_; }
 
  private:
+  QString path_;
+  QString staged_;  // the fresh name that replaces a link; empty otherwise
   QSaveFile file_;
   bool open_ = false, failed_ = false;
 };

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "export/sweep_file.h"
+#include "../file_test_util.h"
 #include "solver/par_set.h"
 
 namespace {
@@ -39,20 +40,9 @@ sweep::table large_table() {
   return t;
 }
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QStringList entries(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
+using filetest::contents;
+using filetest::entries;
+using filetest::put;
 
 // A failed write into dir: false, the old out.txt whole, no new file (not even a temporary one).
 void expect_failure_keeps_old_file(const QString& dir) {
