@@ -12,9 +12,20 @@
 
 EditQuant::EditQuant(QWidget* parent) : QLineEdit(parent) {
   apply_back_color();
-  connect(this, &QLineEdit::textChanged, this, [this] {
+  // textEdited: QLineEdit's own editing (keys, cut, paste, delete, undo,
+  // drop), never setText.
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    edited_ = true;
     if (text_changed) text_changed();
   });
+}
+
+void EditQuant::show_text(const QString& text) {
+  // Setting the same text again would only repaint the field (and drop a
+  // selection the window logic may have made); the view still goes to the start.
+  if (text != this->text()) setText(text);
+  edited_ = false;
+  scroll_to_start();
 }
 
 void EditQuant::set_back_color(const QColor& c) {
@@ -61,15 +72,19 @@ bool EditQuant::construct_contextual_menu(QMenu& menu) {
 
 bool EditQuant::contextual_menu_action(const QString& entry) {
   QClipboard* cb = QGuiApplication::clipboard();
+  // Cut and Delete empty the field through QLineEdit's editing, so that they
+  // count as the user's edit as typing does.
   if (entry == "Cut") {
     cb->setText(text());
-    setText(QString());
+    selectAll();
+    del();
   } else if (entry == "Copy") {
     cb->setText(text());
   } else if (entry == "Paste") {
     paste();
   } else if (entry == "Delete") {
-    setText(QString());
+    selectAll();
+    del();
   } else if (entry == "Select All") {
     selectAll();
   }

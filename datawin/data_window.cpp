@@ -221,7 +221,9 @@ void data_win::value_edit_GotFocus(int col, EditQuant* field) {
 }
 
 void data_win::value_edit_LostFocus(int col, EditQuant* field) {
-  get_value(col == data_cells::c_column ? 0 : field->index, col, field->text());
+  // The user's text only: a text that the window wrote is the parameter
+  // rounded to the focused decimals, and storing it would round the parameter.
+  if (field->edited()) get_value(col == data_cells::c_column ? 0 : field->index, col, field->text());
   focused_index = -1;
   focused_col = -1;
   set_values();
@@ -229,8 +231,8 @@ void data_win::value_edit_LostFocus(int col, EditQuant* field) {
 }
 
 void data_win::value_edit_TextChange(int col, EditQuant* field) {
-  // Only the field being edited stores; a text that code writes into any
-  // other field (the redisplay) reaches no parameter.
+  // Raised for the user's edits only; of those, only the field being edited
+  // stores.
   if (col == data_cells::c_column) {
     if (focused_col == col) get_value_c(field->text());
     return;

@@ -133,13 +133,11 @@ int Egtype_win::row_of(const EditQuant* field) const {
 void Egtype_win::set_values() {
   const Egtype& store = Egtype_store();
   const Prefs_window& p = Prefs();
-  // The text written here is the window's, not the user's: it stores nothing,
-  // so showing a boundary never rounds it.
-  showing_ = true;
+  // The text written here is the window's, not the user's: it raises no
+  // text_changed, so showing a boundary never rounds it.
   for (int i = 0; i < 8; ++i)
     app().show_value(store.x_bound[i].x[rows[i].k], value_edit_[i], i == focused_index, false, p.dig_comp,
                      p.foc_dig_comp);
-  showing_ = false;
 }
 
 void Egtype_win::get_value(std::int64_t index, const QString& text) {
@@ -165,7 +163,7 @@ void Egtype_win::value_edit_GotFocus(EditQuant* field) {
 }
 
 void Egtype_win::value_edit_TextChange(EditQuant* field) {
-  if (showing_ || row_of(field) != focused_index || focused_index < 0) return;
+  if (row_of(field) != focused_index || focused_index < 0) return;
   get_value(focused_index, field->text());
 }
 

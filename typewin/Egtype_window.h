@@ -74,7 +74,6 @@ class Egtype_win : public cWindow {
   QLabel* label_static_[8]{};
   EditQuant* value_edit_[8]{};
   QLabel* heading_ = nullptr;
-  bool showing_ = false;  // set_values is writing the fields
 };
 
 // The one Type window, created on first use.

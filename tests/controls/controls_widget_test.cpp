@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,64 @@ TEST(EditQuant, BackgroundAndScroll) {
   e.scroll_to_start();
   EXPECT_EQ(e.selectedText(), "123456789");
   EXPECT_EQ(e.cursorPosition(), 0);
+}
+
+// Only the user's edits raise text_changed and mark the field edited(): keys,
+// QLineEdit's own editing (which the Edit menu uses) and the field's menu.
+// The program's show_text clears edited(); text set by code raises nothing.
+struct edit_case {
+  const char* name;
+  std::function<void(EditQuant&)> edit;
+  const char* text_after;  // from "1.2345", the cursor at its end
+};
+
+TEST(EditQuant, OnlyTheUsersEditsCount) {
+  const edit_case cases[] = {
+      {"typed", [](EditQuant& e) { QTest::keyClicks(&e, "7"); }, "1.23457"},
+      {"backspace", [](EditQuant& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, "1.234"},
+      {"ctrl+v", [](EditQuant& e) { QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier); }, "1.2345-8"},
+      {"platform cut", [](EditQuant& e) { e.selectAll(); e.cut(); }, ""},
+      {"menu cut", [](EditQuant& e) { e.contextual_menu_action("Cut"); }, ""},
+      {"menu delete", [](EditQuant& e) { e.contextual_menu_action("Delete"); }, ""},
+      {"menu paste", [](EditQuant& e) { e.contextual_menu_action("Paste"); }, "1.2345-8"},
+  };
+  for (const edit_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field_window f;
+    EditQuant& e = *f.a;
+    e.setFocus();
+    e.show_text("1.2345");
+    e.setCursorPosition(6);
+    int changes = 0;
+    e.text_changed = [&] { ++changes; };
+    EXPECT_FALSE(e.edited());
+    QGuiApplication::clipboard()->setText("-8");
+    c.edit(e);
+    EXPECT_EQ(e.text(), c.text_after);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(e.edited());
+    e.setText("2");  // code's text: no edit, and the user's edit still stands
+    EXPECT_TRUE(e.edited());
+    e.show_text("3");
+    EXPECT_FALSE(e.edited());
+    EXPECT_EQ(changes, 1);
+    e.text_changed = nullptr;
+  }
+}
+
+// The program's text replaces a different text and shows its start; the same
+// text again keeps the selection the holder made.
+TEST(EditQuant, ShowTextKeepsAnEqualTextAsItIs) {
+  EditQuant e;
+  e.show_text("123456789");
+  EXPECT_EQ(e.text(), "123456789");
+  EXPECT_EQ(e.cursorPosition(), 0);
+  e.setSelection(2, 3);
+  e.show_text("123456789");
+  EXPECT_EQ(e.selectedText(), "345");
+  e.show_text("5");
+  EXPECT_EQ(e.text(), "5");
+  EXPECT_FALSE(e.hasSelectedText());
 }
 
 struct menu_case {

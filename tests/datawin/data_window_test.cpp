@@ -285,8 +285,9 @@ TEST_F(data_win_test, typing_stores_every_keystroke_and_solves_nothing) {
   EXPECT_EQ(data_store().dE_prop.c, 0.2);
 }
 
-// Leaving a cell stores the text it holds: an untouched value as rounded to
-// the focused decimals; a text that reads as no finite number as 0.
+// Leaving a cell stores the text the user put into it, a text that reads as
+// no finite number as 0; an untouched cell, which shows its parameter rounded
+// to the focused decimals, stores nothing.
 TEST_F(data_win_test, leaving_a_cell_stores_what_it_holds) {
   show_data();
   const struct {
@@ -296,7 +297,7 @@ TEST_F(data_win_test, leaving_a_cell_stores_what_it_holds) {
     double stored;
     const char* shown;
   } cases[] = {
-      {"untouched", 0.586861234, nullptr, 0.58686, "0.5869"},
+      {"untouched", 0.586861234, nullptr, 0.586861234, "0.5869"},
       {"not a number", 0.58686, "nan", 0, "0.0000"},
       {"infinity", 0.58686, "-inf", 0, "0.0000"},
       {"beyond a double", 0.58686, "1e999", 0, "0.0000"},
