@@ -1,5 +1,6 @@
 #include "controls/EditQuant.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -7,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWindow>
+#include <utility>
 
 #include "controls/keys.h"
 
@@ -92,6 +95,7 @@ bool EditQuant::contextual_menu_action(const QString& entry) {
 }
 
 bool EditQuant::event(QEvent* e) {
+  if (e->type() == QEvent::FocusAboutToChange && e->spontaneous()) leaving_window();
   // Seen here before QWidget::event turns Tab into a focus move.
   if (e->type() == QEvent::KeyPress && key_down) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -110,9 +114,22 @@ static bool ignored_reason(Qt::FocusReason r) {
   return r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
 }
 
+void EditQuant::leaving_window() {
+  // Qt announces that another window takes the focus (a popup's own focus
+  // handling aside), then activates that window, whose handlers may solve
+  // and redisplay this field's window, and only then takes the focus from
+  // this field. The window logic must see the field left first, or a
+  // redisplay would replace what the user typed before it is taken.
+  if (left_ || QApplication::activePopupWidget() || !hasFocus()) return;
+  if (QGuiApplication::focusWindow() != window()->windowHandle()) return;
+  left_ = true;
+  if (lost_focus) lost_focus();
+}
+
 void EditQuant::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
   reselect_ = false;
+  left_ = false;
   if (ignored_reason(e->reason())) return;
   if (got_focus) got_focus();
   if (e->reason() == Qt::MouseFocusReason && !text().isEmpty() && selectedText() == text())
@@ -122,7 +139,8 @@ void EditQuant::focusInEvent(QFocusEvent* e) {
 void EditQuant::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   reselect_ = false;
-  if (ignored_reason(e->reason())) return;
+  // Left already when the switch to another window was announced.
+  if (std::exchange(left_, false) || ignored_reason(e->reason())) return;
   if (lost_focus) lost_focus();
 }
 

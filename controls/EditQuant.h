@@ -23,8 +23,9 @@
 //    (Qt::PopupFocusReason, Qt::MenuBarFocusReason) raises nothing.
 //  - lost_focus(): the field lost the keyboard focus, also when the user
 //    switched to another window (Qt::ActiveWindowFocusReason counts as
-//    leaving). Losing it to a popup or to the menu bar raises nothing, so
-//    opening the contextual menu commits nothing.
+//    leaving); then it is raised once, when the switch is announced, before
+//    the other window's activation. Losing the focus to a popup or to the
+//    menu bar raises nothing, so opening the contextual menu commits nothing.
 //  - text_changed(): the user changed the text: typed, pasted, cut or
 //    deleted it (keys, the Edit menu, this field's own menu), or dropped
 //    text into it. Text that code sets (show_text, setText) raises nothing.
@@ -97,9 +98,12 @@ class EditQuant : public QLineEdit {
 
  private:
   void apply_back_color();
+  // Another window is about to take the focus: the field is left now.
+  void leaving_window();
 
   QColor back_{Qt::white};
   Qt::KeyboardModifiers key_mods_;
   bool reselect_ = false;  // got_focus() selected all on a click focus
   bool edited_ = false;
+  bool left_ = false;  // lost_focus() ran at the switch, before the FocusOut
 };

@@ -123,6 +123,30 @@ TEST(EditQuant, FocusReasons) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"out a", "in b"}));
 }
 
+// Qt activates the window switched to before it takes the focus from the
+// field left behind; the field reports leaving first, and once.
+TEST(EditQuant, LeavingForAnotherWindowComesBeforeItsActivation) {
+  field_window f;
+  struct other_window : QWidget {
+    std::vector<std::string>* log = nullptr;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::WindowActivate) log->push_back("activate other");
+      return QWidget::event(e);
+    }
+  } other;
+  other.log = &f.log;
+  other.resize(50, 50);
+  f.a->setFocus();
+  f.log.clear();
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"out a", "activate other"}));
+  f.w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"out a", "activate other", "in a"}));
+}
+
 // A click that gives the focus keeps the whole-text selection the holder made.
 TEST(EditQuant, ClickFocusKeepsHolderSelection) {
   field_window f;
