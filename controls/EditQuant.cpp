@@ -9,11 +9,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWindow>
+#include <limits>
 #include <utility>
 
 #include "controls/keys.h"
 
 EditQuant::EditQuant(QWidget* parent) : QLineEdit(parent) {
+  // QLineEdit would cut typed, pasted and set text at 32767 characters.
+  setMaxLength(std::numeric_limits<int>::max());
   apply_back_color();
   // textEdited: QLineEdit's own editing (keys, cut, paste, delete, undo,
   // drop), never setText.

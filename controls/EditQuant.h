@@ -3,7 +3,7 @@
 // and typed. It formats, parses and filters nothing itself; the window or
 // container that holds it writes numbers through App::show_value (which
 // writes the text with show_text), reads the text when it commits, and plugs
-// its own logic into the hooks below.
+// its own logic into the hooks below. The text has no length limit.
 //
 // Only what the user puts into a field may become a stored value: text the
 // program wrote is a rounded display. So a holder stores from text_changed

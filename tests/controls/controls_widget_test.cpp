@@ -220,6 +220,30 @@ TEST(EditQuant, OnlyTheUsersEditsCount) {
   }
 }
 
+// No length limit: a pasted text longer than QLineEdit's default limit of
+// 32767 characters arrives whole, whichever way it is pasted.
+TEST(EditQuant, TakesTextOfAnyLength) {
+  const QString blanks_then_number = QString(40000, ' ') + "0.75";
+  const struct {
+    const char* name;
+    std::function<void(EditQuant&)> paste;
+  } cases[] = {
+      {"ctrl+v", [](EditQuant& e) { QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier); }},
+      {"menu paste", [](EditQuant& e) { e.contextual_menu_action("Paste"); }},
+      {"platform paste", [](EditQuant& e) { e.paste(); }},
+  };
+  for (const auto& c : cases) {
+    field_window f;
+    f.a->setFocus();
+    QGuiApplication::clipboard()->setText(blanks_then_number);
+    c.paste(*f.a);
+    EXPECT_EQ(f.a->text(), blanks_then_number) << c.name;
+  }
+  EditQuant e;
+  e.show_text(blanks_then_number + blanks_then_number);
+  EXPECT_EQ(e.text().size(), 2 * blanks_then_number.size());
+}
+
 // The program's text replaces a different text and shows its start; the same
 // text again keeps the selection the holder made.
 TEST(EditQuant, ShowTextKeepsAnEqualTextAsItIs) {

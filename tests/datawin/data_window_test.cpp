@@ -2,6 +2,7 @@
 // cells, the keys, presses on its background, the Type button, its place and
 // the state file across a restart.
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
@@ -311,6 +312,21 @@ TEST_F(data_win_test, leaving_a_cell_stores_what_it_holds) {
     EXPECT_EQ(data_store().a_prop.InP, c.stored) << c.name;
     EXPECT_EQ(f->text(), c.shown) << c.name;
   }
+}
+
+// A pasted text longer than 32767 characters reaches the store whole: here
+// its number stands only after 40000 blanks.
+TEST_F(data_win_test, a_pasted_text_of_any_length_is_stored_whole) {
+  show_data();
+  EditQuant* f = dw().value_edit(3, 2);  // GaInAs
+  click(f);
+  ASSERT_EQ(f->selectedText(), f->text());
+  QApplication::clipboard()->setText(QString(40000, ' ') + "0.75");
+  QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(data_store().dE_prop.GaInAs, 0.75) << "stored at the paste";
+  click_background();
+  EXPECT_EQ(data_store().dE_prop.GaInAs, 0.75);
+  EXPECT_EQ(f->text(), "0.7500");
 }
 
 TEST_F(data_win_test, Type_button_shows_the_one_Type_window) {
