@@ -12,10 +12,8 @@
 #include "controls/EditQuant.h"
 #include "controls/keys.h"
 #include "datawin/data_cells.h"
-#include "export/export_window.h"
 #include "model/data.h"
-#include "panels/film_window.h"
-#include "panels/substrate_window.h"
+#include "panels/layer_calls.h"
 #include "solver/state_file.h"
 #include "typewin/Egtype_window.h"
 
@@ -201,12 +199,13 @@ void data_win::make() {
 
 void data_win::recompute() {
   ++recomputations;
-  // The substrate first: the film and the sweep measure against it.
-  substrate().solve();
-  film().solve();
-  export_window().solve();
-  substrate().draw();
-  film().draw();
+  // The substrate first: the film and the sweep measure against it. The
+  // sweep's points are solved also while the Export window is hidden.
+  layer_calls::substrate_solve();
+  layer_calls::film_solve();
+  layer_calls::export_solve();
+  layer_calls::substrate_draw();
+  layer_calls::film_draw();
 }
 
 void data_win::focus_cell(int row, int col) {

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <utility>
 
 #include "app/App.h"
 #include "app/Prefs.h"
@@ -14,17 +13,11 @@
 #include "controls/keys.h"
 #include "model/Egtype.h"
 #include "model/numfmt.h"
-#include "panels/film_window.h"
-#include "panels/substrate_window.h"
+#include "panels/layer_calls.h"
 #include "solver/state_file.h"
 
 namespace {
 Egtype_win* the_Egtype_window = nullptr;
-
-std::function<void(const char*)>& call_observer() {
-  static std::function<void(const char*)> o;
-  return o;
-}
 
 // Row i: its field's top, its label (by label index) with the label's top
 // and text, and the component k of x_bound[i] that the row shows and edits.
@@ -49,22 +42,7 @@ const row_spec& row_of_label(int label) {
   return rows[0];
 }
 
-// One call into a layer window, shown to the observer first. A window that
-// does not exist (only while the program is torn down) is not made again.
-template <class F>
-void call(const char* name, bool exists, F&& f) {
-  if (call_observer()) call_observer()(name);
-  if (exists) std::forward<F>(f)();
-}
-void substrate_solve() { call("substrate.solve", substrate_exists(), [] { substrate().solve(); }); }
-void film_solve() { call("film.solve", film_exists(), [] { film().solve(); }); }
-void substrate_draw() { call("substrate.draw", substrate_exists(), [] { substrate().draw(); }); }
-void film_draw() { call("film.draw", film_exists(), [] { film().draw(); }); }
 }  // namespace
-
-namespace typewin {
-void set_call_observer(std::function<void(const char* call)> observer) { call_observer() = std::move(observer); }
-}  // namespace typewin
 
 Egtype_win& Egtype_window() { return single_window<Egtype_win>(); }
 bool Egtype_window_exists() { return the_Egtype_window != nullptr; }
@@ -146,10 +124,10 @@ void Egtype_win::get_value(std::int64_t index, const QString& text) {
 }
 
 void Egtype_win::recompute() {
-  substrate_solve();
-  film_solve();
-  substrate_draw();
-  film_draw();
+  layer_calls::substrate_solve();
+  layer_calls::film_solve();
+  layer_calls::substrate_draw();
+  layer_calls::film_draw();
 }
 
 // ---- field handlers ----
@@ -203,8 +181,8 @@ bool Egtype_win::Event_KeyDown(int code) {
 bool Egtype_win::Event_MouseDown(int /*x*/, int /*y*/, bool contextual) {
   if (contextual) return false;
   take_focus();  // a field being edited commits through its focus loss first
-  substrate_solve();
-  film_solve();
+  layer_calls::substrate_solve();
+  layer_calls::film_solve();
   set_values();
   return false;
 }

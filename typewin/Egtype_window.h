@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "app/cWindow.h"
 
@@ -80,10 +79,3 @@ class Egtype_win : public cWindow {
 Egtype_win& Egtype_window();
 // Whether the Type window exists now (a query that creates nothing).
 bool Egtype_window_exists();
-
-namespace typewin {
-// Tests watch the calls that the window makes into the layer windows: the
-// observer gets "substrate.solve", "film.solve", "substrate.draw" or
-// "film.draw" just before each call. Empty: no observer.
-void set_call_observer(std::function<void(const char* call)> observer);
-}  // namespace typewin
