@@ -40,8 +40,8 @@
 // take the whole text, not only the selection; "Delete" empties the field;
 // "Paste" is QLineEdit's paste. Cut, Delete and Paste are the user's edits
 // (text_changed, edited()); no entry calls another hook: none commits or
-// solves. Asking for the menu first gives the
-// field the focus, as a click would.
+// solves. Asking for the menu first gives the field the focus, as a click
+// would.
 
 #include <QColor>
 #include <QLineEdit>
