@@ -445,11 +445,7 @@ void App::make() {
 namespace {
 void show_text(double value, EditQuant* field, int n) {
   n = clamp_digits(n);
-  const QString text = QString::fromStdString(format_fixed(good_round(value, n), n));
-  // Setting the same text again would only repaint the field (and drop a
-  // selection the window logic may have made); the view still goes to the start.
-  if (text != field->text()) field->setText(text);
-  field->scroll_to_start();
+  field->show_text(QString::fromStdString(format_fixed(good_round(value, n), n)));
 }
 const QColor white(0xFF, 0xFF, 0xFF), yellow(0xFF, 0xFA, 0x00), orange(0xFF, 0xC0, 0x00);
 }  // namespace
@@ -460,9 +456,8 @@ void App::show_value(double value, EditQuant* field, bool focused, bool highligh
 }
 
 void App::show_value(std::int8_t value, EditQuant* field, bool /*focused*/, bool highlight) {
-  field->setText(QString::number(static_cast<int>(value)));
+  field->show_text(QString::number(static_cast<int>(value)));
   field->set_back_color(highlight ? yellow : white);
-  field->scroll_to_start();
 }
 
 void App::show_value(double value, EditQuant* field, bool focused, int color_code, int digits, int foc_digits) {

@@ -190,7 +190,8 @@ void Prefs_window::value_edit_TextChange(int index) {
 }
 
 void Prefs_window::value_edit_LostFocus(int index) {
-  get_value(index, value_edit_[index]->text());
+  // Only a count the user edited; the window's own text stores nothing.
+  if (value_edit_[index]->edited()) get_value(index, value_edit_[index]->text());
   focused_index = -1;
   redraw_panels();
 }

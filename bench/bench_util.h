@@ -20,8 +20,11 @@
 
 namespace bench {
 
+// The field's text replaced by `text` as a paste replaces it (one edit of
+// the user's, which the window takes), then Return.
 inline void type_commit(EditQuant* f, const char* text) {
-  f->setText(text);
+  f->selectAll();
+  f->insert(QString::fromUtf8(text));
   QTest::keyClick(f, Qt::Key_Return);
 }
 

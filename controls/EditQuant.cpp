@@ -1,5 +1,6 @@
 #include "controls/EditQuant.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -7,14 +8,30 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWindow>
+#include <limits>
+#include <utility>
 
 #include "controls/keys.h"
 
 EditQuant::EditQuant(QWidget* parent) : QLineEdit(parent) {
+  // QLineEdit would cut typed, pasted and set text at 32767 characters.
+  setMaxLength(std::numeric_limits<int>::max());
   apply_back_color();
-  connect(this, &QLineEdit::textChanged, this, [this] {
+  // textEdited: QLineEdit's own editing (keys, cut, paste, delete, undo,
+  // drop), never setText.
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    edited_ = true;
     if (text_changed) text_changed();
   });
+}
+
+void EditQuant::show_text(const QString& text) {
+  // Setting the same text again would only repaint the field (and drop a
+  // selection the window logic may have made); the view still goes to the start.
+  if (text != this->text()) setText(text);
+  edited_ = false;
+  scroll_to_start();
 }
 
 void EditQuant::set_back_color(const QColor& c) {
@@ -61,15 +78,19 @@ bool EditQuant::construct_contextual_menu(QMenu& menu) {
 
 bool EditQuant::contextual_menu_action(const QString& entry) {
   QClipboard* cb = QGuiApplication::clipboard();
+  // Cut and Delete empty the field through QLineEdit's editing, so that they
+  // count as the user's edit as typing does.
   if (entry == "Cut") {
     cb->setText(text());
-    setText(QString());
+    selectAll();
+    del();
   } else if (entry == "Copy") {
     cb->setText(text());
   } else if (entry == "Paste") {
     paste();
   } else if (entry == "Delete") {
-    setText(QString());
+    selectAll();
+    del();
   } else if (entry == "Select All") {
     selectAll();
   }
@@ -77,6 +98,7 @@ bool EditQuant::contextual_menu_action(const QString& entry) {
 }
 
 bool EditQuant::event(QEvent* e) {
+  if (e->type() == QEvent::FocusAboutToChange && e->spontaneous()) leaving_window();
   // Seen here before QWidget::event turns Tab into a focus move.
   if (e->type() == QEvent::KeyPress && key_down) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -95,9 +117,22 @@ static bool ignored_reason(Qt::FocusReason r) {
   return r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
 }
 
+void EditQuant::leaving_window() {
+  // Qt announces that another window takes the focus (a popup's own focus
+  // handling aside), then activates that window, whose handlers may solve
+  // and redisplay this field's window, and only then takes the focus from
+  // this field. The window logic must see the field left first, or a
+  // redisplay would replace what the user typed before it is taken.
+  if (left_ || QApplication::activePopupWidget() || !hasFocus()) return;
+  if (QGuiApplication::focusWindow() != window()->windowHandle()) return;
+  left_ = true;
+  if (lost_focus) lost_focus();
+}
+
 void EditQuant::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
   reselect_ = false;
+  left_ = false;
   if (ignored_reason(e->reason())) return;
   if (got_focus) got_focus();
   if (e->reason() == Qt::MouseFocusReason && !text().isEmpty() && selectedText() == text())
@@ -107,7 +142,8 @@ void EditQuant::focusInEvent(QFocusEvent* e) {
 void EditQuant::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   reselect_ = false;
-  if (ignored_reason(e->reason())) return;
+  // Left already when the switch to another window was announced.
+  if (std::exchange(left_, false) || ignored_reason(e->reason())) return;
   if (lost_focus) lost_focus();
 }
 

@@ -12,10 +12,8 @@
 #include "controls/EditQuant.h"
 #include "controls/keys.h"
 #include "datawin/data_cells.h"
-#include "export/export_window.h"
 #include "model/data.h"
-#include "panels/film_window.h"
-#include "panels/substrate_window.h"
+#include "panels/layer_calls.h"
 #include "solver/state_file.h"
 #include "typewin/Egtype_window.h"
 
@@ -201,12 +199,13 @@ void data_win::make() {
 
 void data_win::recompute() {
   ++recomputations;
-  // The substrate first: the film and the sweep measure against it.
-  substrate().solve();
-  film().solve();
-  export_window().solve();
-  substrate().draw();
-  film().draw();
+  // The substrate first: the film and the sweep measure against it. The
+  // sweep's points are solved also while the Export window is hidden.
+  layer_calls::substrate_solve();
+  layer_calls::film_solve();
+  layer_calls::export_solve();
+  layer_calls::substrate_draw();
+  layer_calls::film_draw();
 }
 
 void data_win::focus_cell(int row, int col) {
@@ -221,7 +220,9 @@ void data_win::value_edit_GotFocus(int col, EditQuant* field) {
 }
 
 void data_win::value_edit_LostFocus(int col, EditQuant* field) {
-  get_value(col == data_cells::c_column ? 0 : field->index, col, field->text());
+  // The user's text only: a text that the window wrote is the parameter
+  // rounded to the focused decimals, and storing it would round the parameter.
+  if (field->edited()) get_value(col == data_cells::c_column ? 0 : field->index, col, field->text());
   focused_index = -1;
   focused_col = -1;
   set_values();
@@ -229,8 +230,8 @@ void data_win::value_edit_LostFocus(int col, EditQuant* field) {
 }
 
 void data_win::value_edit_TextChange(int col, EditQuant* field) {
-  // Only the field being edited stores; a text that code writes into any
-  // other field (the redisplay) reaches no parameter.
+  // Raised for the user's edits only; of those, only the field being edited
+  // stores.
   if (col == data_cells::c_column) {
     if (focused_col == col) get_value_c(field->text());
     return;

@@ -8,11 +8,13 @@
 // has the keyboard focus, (-1, -1) when none has.
 //
 // Editing:
-//  - every change of the focused field's text is stored at once; nothing is
-//    redisplayed or solved;
+//  - every change that the user makes to the focused field's text is stored
+//    at once; nothing is redisplayed or solved;
 //  - leaving a field, or Return in it, commits: the grid is redisplayed and
 //    the substrate, film and export windows solve again and the substrate
-//    and film windows redraw (the recomputation);
+//    and film windows redraw (the recomputation). Leaving a field first
+//    stores its text if the user edited it: a text the window wrote is the
+//    parameter rounded, so passing through a cell never rounds it;
 //  - Tab, Up and Down move within a column, wrapping at its ends; in the c
 //    field they only select its text;
 //  - a plain press on the window's background commits the field being edited

@@ -199,9 +199,8 @@ void export_win::set_values() {
   if (app().quitting) return;
   set_valuesi();
   set_valuesf();
-  nsteps_edit->setText(QString::number(nsteps));
+  nsteps_edit->show_text(QString::number(nsteps));
   nsteps_edit->set_back_color(Qt::white);
-  nsteps_edit->scroll_to_start();
 }
 
 void export_win::set_valuesi() { show_point(point_of(1)); }
@@ -280,7 +279,7 @@ bool export_win::nsteps_edit_KeyDown(int code) {
 }
 
 void export_win::nsteps_edit_TextChange() {
-  // At every keystroke, while the record names the step count.
+  // At every edit of the user's, while the record names the step count.
   if (fs->focused_column == 2 && fs->focused_index == 0) nsteps = step_count(nsteps_edit->text());
 }
 

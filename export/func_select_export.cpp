@@ -72,12 +72,17 @@ void func_select_export::value_editi_GotFocus(EditQuant* field) {
   field->selectAll();
 }
 
+void func_select_export::commit_initial(int r, EditQuant* field) {
+  // Only the user's text: what the window wrote is the point's value rounded.
+  if (field->edited()) get_value(r, 1, field->text());
+  if (Selector1()->is_func(r)) solve_index = static_cast<std::int8_t>(r);
+  solvei();
+}
+
 void func_select_export::value_editi_LostFocus(EditQuant* field) {
   const int r = row_of_initial(field);
   if (r < 0) return;
-  get_value(r, 1, field->text());
-  if (Selector1()->is_func(r)) solve_index = static_cast<std::int8_t>(r);
-  solvei();
+  commit_initial(r, field);
   focused_index = -1;
   focused_column = -1;
   set_values();
@@ -90,9 +95,7 @@ bool func_select_export::value_editi_KeyDown(EditQuant* field, int key) {
   switch (key) {
     case 3:
     case 13:
-      get_value(r, 1, field->text());
-      if (Selector1()->is_func(r)) solve_index = static_cast<std::int8_t>(r);
-      solvei();
+      commit_initial(r, field);
       set_values();
       field->selectAll();
       return true;

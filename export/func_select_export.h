@@ -18,7 +18,8 @@
 //    pending.
 //  - The initial column works at once and filters no key: gaining the focus
 //    makes a target row the solve index and redisplays; Return, Enter and
-//    leaving a field take the text and solve the initial point alone;
+//    leaving a field take the text (only text the user edited, as in the
+//    final column) and solve the initial point alone;
 //    Escape redisplays; Tab, Down and Up move within the column (wrapping).
 // Ctrl combinations reach neither column's logic: they go to the field.
 
@@ -73,6 +74,9 @@ class func_select_export : public func_select {
 
  private:
   int row_of_initial(const EditQuant* field) const;
+  // Return, Enter or leaving an initial field: its text if the user edited
+  // it, the row as solve index if it is a target, the initial point solved.
+  void commit_initial(int r, EditQuant* field);
 
   EditQuant* value_editi_[6]{};
   contextRect* qsi_ = nullptr;

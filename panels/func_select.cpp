@@ -120,7 +120,7 @@ QStringList func_select::mode_items(int row) {
 void func_select::value_edit_LostFocus(EditQuant* field) {
   const int i = row_of(field);
   if (i < 0) return;
-  take_text(i, field->text());
+  commit_text(i, field);
   if (selector_->is_func(i)) solve_index = static_cast<std::int8_t>(i);
   leaving(i);
   focused_index = -1;
@@ -173,8 +173,12 @@ bool func_select::move_in_column(EditQuant* const column[6], int row, int code) 
   return true;
 }
 
+void func_select::commit_text(int row, EditQuant* field) {
+  if (field->edited()) take_text(row, field->text());
+}
+
 void func_select::commit_return(int row, EditQuant* field) {
-  take_text(row, field->text());
+  commit_text(row, field);
   if (selector_->is_func(row)) solve_index = static_cast<std::int8_t>(row);
   need_solve = true;
   do_solve();

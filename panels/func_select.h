@@ -18,6 +18,8 @@
 //  - Tab, Down: focus to the next row (5 wraps to 0); Up: previous (0 to 5).
 //  - Return, Enter: take the text, solve (film once; substrate twice, once
 //    with Shift), redisplay with the whole text selected; the focus stays.
+//    "Take the text" here and below: only when the user edited the field
+//    since the window last wrote it (EditQuant::edited).
 //  - Escape: drop the pending solve, redisplay with the text selected.
 //  - leaving a field (also for another window): take the text, solve only
 //    when pending, redisplay with the normal decimals.
@@ -99,6 +101,10 @@ class func_select : public QWidget {
   virtual void commit_return(int row, EditQuant* field);
   // Hands a committed field's text to the window (get_value by default).
   virtual void take_text(int row, const QString& text) { get_value(static_cast<std::int8_t>(row), text); }
+  // The commit's take of row `row`: only text the user edited. Text that the
+  // window wrote is its rounded display of the layer's value, which the row
+  // holds already.
+  void commit_text(int row, EditQuant* field);
   // A field of value_edit took the focus, after focused_index was set and
   // before the redisplay.
   virtual void took_focus(int /*row*/) {}

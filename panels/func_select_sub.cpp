@@ -34,7 +34,7 @@ void func_select_sub::draw() {
 }
 
 void func_select_sub::commit_return(int row, EditQuant* field) {
-  take_text(row, field->text());
+  commit_text(row, field);
   if (selector_->is_func(row)) solve_index = static_cast<std::int8_t>(row);
   // Shift+Return solves once, Return alone twice in a row.
   if (!(field->key_modifiers() & Qt::ShiftModifier)) solve();

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <utility>
 
 #include "app/App.h"
 #include "app/Prefs.h"
@@ -14,17 +13,11 @@
 #include "controls/keys.h"
 #include "model/Egtype.h"
 #include "model/numfmt.h"
-#include "panels/film_window.h"
-#include "panels/substrate_window.h"
+#include "panels/layer_calls.h"
 #include "solver/state_file.h"
 
 namespace {
 Egtype_win* the_Egtype_window = nullptr;
-
-std::function<void(const char*)>& call_observer() {
-  static std::function<void(const char*)> o;
-  return o;
-}
 
 // Row i: its field's top, its label (by label index) with the label's top
 // and text, and the component k of x_bound[i] that the row shows and edits.
@@ -49,22 +42,7 @@ const row_spec& row_of_label(int label) {
   return rows[0];
 }
 
-// One call into a layer window, shown to the observer first. A window that
-// does not exist (only while the program is torn down) is not made again.
-template <class F>
-void call(const char* name, bool exists, F&& f) {
-  if (call_observer()) call_observer()(name);
-  if (exists) std::forward<F>(f)();
-}
-void substrate_solve() { call("substrate.solve", substrate_exists(), [] { substrate().solve(); }); }
-void film_solve() { call("film.solve", film_exists(), [] { film().solve(); }); }
-void substrate_draw() { call("substrate.draw", substrate_exists(), [] { substrate().draw(); }); }
-void film_draw() { call("film.draw", film_exists(), [] { film().draw(); }); }
 }  // namespace
-
-namespace typewin {
-void set_call_observer(std::function<void(const char* call)> observer) { call_observer() = std::move(observer); }
-}  // namespace typewin
 
 Egtype_win& Egtype_window() { return single_window<Egtype_win>(); }
 bool Egtype_window_exists() { return the_Egtype_window != nullptr; }
@@ -133,13 +111,11 @@ int Egtype_win::row_of(const EditQuant* field) const {
 void Egtype_win::set_values() {
   const Egtype& store = Egtype_store();
   const Prefs_window& p = Prefs();
-  // The text written here is the window's, not the user's: it stores nothing,
-  // so showing a boundary never rounds it.
-  showing_ = true;
+  // The text written here is the window's, not the user's: it raises no
+  // text_changed, so showing a boundary never rounds it.
   for (int i = 0; i < 8; ++i)
     app().show_value(store.x_bound[i].x[rows[i].k], value_edit_[i], i == focused_index, false, p.dig_comp,
                      p.foc_dig_comp);
-  showing_ = false;
 }
 
 void Egtype_win::get_value(std::int64_t index, const QString& text) {
@@ -148,10 +124,10 @@ void Egtype_win::get_value(std::int64_t index, const QString& text) {
 }
 
 void Egtype_win::recompute() {
-  substrate_solve();
-  film_solve();
-  substrate_draw();
-  film_draw();
+  layer_calls::substrate_solve();
+  layer_calls::film_solve();
+  layer_calls::substrate_draw();
+  layer_calls::film_draw();
 }
 
 // ---- field handlers ----
@@ -165,7 +141,7 @@ void Egtype_win::value_edit_GotFocus(EditQuant* field) {
 }
 
 void Egtype_win::value_edit_TextChange(EditQuant* field) {
-  if (showing_ || row_of(field) != focused_index || focused_index < 0) return;
+  if (row_of(field) != focused_index || focused_index < 0) return;
   get_value(focused_index, field->text());
 }
 
@@ -205,8 +181,8 @@ bool Egtype_win::Event_KeyDown(int code) {
 bool Egtype_win::Event_MouseDown(int /*x*/, int /*y*/, bool contextual) {
   if (contextual) return false;
   take_focus();  // a field being edited commits through its focus loss first
-  substrate_solve();
-  film_solve();
+  layer_calls::substrate_solve();
+  layer_calls::film_solve();
   set_values();
   return false;
 }

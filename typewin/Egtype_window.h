@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "app/cWindow.h"
 
@@ -74,17 +73,9 @@ class Egtype_win : public cWindow {
   QLabel* label_static_[8]{};
   EditQuant* value_edit_[8]{};
   QLabel* heading_ = nullptr;
-  bool showing_ = false;  // set_values is writing the fields
 };
 
 // The one Type window, created on first use.
 Egtype_win& Egtype_window();
 // Whether the Type window exists now (a query that creates nothing).
 bool Egtype_window_exists();
-
-namespace typewin {
-// Tests watch the calls that the window makes into the layer windows: the
-// observer gets "substrate.solve", "film.solve", "substrate.draw" or
-// "film.draw" just before each call. Empty: no observer.
-void set_call_observer(std::function<void(const char* call)> observer);
-}  // namespace typewin

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,30 @@ TEST(EditQuant, FocusReasons) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"out a", "in b"}));
 }
 
+// Qt activates the window switched to before it takes the focus from the
+// field left behind; the field reports leaving first, and once.
+TEST(EditQuant, LeavingForAnotherWindowComesBeforeItsActivation) {
+  field_window f;
+  struct other_window : QWidget {
+    std::vector<std::string>* log = nullptr;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::WindowActivate) log->push_back("activate other");
+      return QWidget::event(e);
+    }
+  } other;
+  other.log = &f.log;
+  other.resize(50, 50);
+  f.a->setFocus();
+  f.log.clear();
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"out a", "activate other"}));
+  f.w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"out a", "activate other", "in a"}));
+}
+
 // A click that gives the focus keeps the whole-text selection the holder made.
 TEST(EditQuant, ClickFocusKeepsHolderSelection) {
   field_window f;
@@ -150,6 +175,88 @@ TEST(EditQuant, BackgroundAndScroll) {
   e.scroll_to_start();
   EXPECT_EQ(e.selectedText(), "123456789");
   EXPECT_EQ(e.cursorPosition(), 0);
+}
+
+// Only the user's edits raise text_changed and mark the field edited(): keys,
+// QLineEdit's own editing (which the Edit menu uses) and the field's menu.
+// The program's show_text clears edited(); text set by code raises nothing.
+struct edit_case {
+  const char* name;
+  std::function<void(EditQuant&)> edit;
+  const char* text_after;  // from "1.2345", the cursor at its end
+};
+
+TEST(EditQuant, OnlyTheUsersEditsCount) {
+  const edit_case cases[] = {
+      {"typed", [](EditQuant& e) { QTest::keyClicks(&e, "7"); }, "1.23457"},
+      {"backspace", [](EditQuant& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, "1.234"},
+      {"ctrl+v", [](EditQuant& e) { QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier); }, "1.2345-8"},
+      {"platform cut", [](EditQuant& e) { e.selectAll(); e.cut(); }, ""},
+      {"menu cut", [](EditQuant& e) { e.contextual_menu_action("Cut"); }, ""},
+      {"menu delete", [](EditQuant& e) { e.contextual_menu_action("Delete"); }, ""},
+      {"menu paste", [](EditQuant& e) { e.contextual_menu_action("Paste"); }, "1.2345-8"},
+  };
+  for (const edit_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field_window f;
+    EditQuant& e = *f.a;
+    e.setFocus();
+    e.show_text("1.2345");
+    e.setCursorPosition(6);
+    int changes = 0;
+    e.text_changed = [&] { ++changes; };
+    EXPECT_FALSE(e.edited());
+    QGuiApplication::clipboard()->setText("-8");
+    c.edit(e);
+    EXPECT_EQ(e.text(), c.text_after);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(e.edited());
+    e.setText("2");  // code's text: no edit, and the user's edit still stands
+    EXPECT_TRUE(e.edited());
+    e.show_text("3");
+    EXPECT_FALSE(e.edited());
+    EXPECT_EQ(changes, 1);
+    e.text_changed = nullptr;
+  }
+}
+
+// No length limit: a pasted text longer than QLineEdit's default limit of
+// 32767 characters arrives whole, whichever way it is pasted.
+TEST(EditQuant, TakesTextOfAnyLength) {
+  const QString blanks_then_number = QString(40000, ' ') + "0.75";
+  const struct {
+    const char* name;
+    std::function<void(EditQuant&)> paste;
+  } cases[] = {
+      {"ctrl+v", [](EditQuant& e) { QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier); }},
+      {"menu paste", [](EditQuant& e) { e.contextual_menu_action("Paste"); }},
+      {"platform paste", [](EditQuant& e) { e.paste(); }},
+  };
+  for (const auto& c : cases) {
+    field_window f;
+    f.a->setFocus();
+    QGuiApplication::clipboard()->setText(blanks_then_number);
+    c.paste(*f.a);
+    EXPECT_EQ(f.a->text(), blanks_then_number) << c.name;
+  }
+  EditQuant e;
+  e.show_text(blanks_then_number + blanks_then_number);
+  EXPECT_EQ(e.text().size(), 2 * blanks_then_number.size());
+}
+
+// The program's text replaces a different text and shows its start; the same
+// text again keeps the selection the holder made.
+TEST(EditQuant, ShowTextKeepsAnEqualTextAsItIs) {
+  EditQuant e;
+  e.show_text("123456789");
+  EXPECT_EQ(e.text(), "123456789");
+  EXPECT_EQ(e.cursorPosition(), 0);
+  e.setSelection(2, 3);
+  e.show_text("123456789");
+  EXPECT_EQ(e.selectedText(), "345");
+  e.show_text("5");
+  EXPECT_EQ(e.text(), "5");
+  EXPECT_FALSE(e.hasSelectedText());
 }
 
 struct menu_case {

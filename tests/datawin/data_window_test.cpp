@@ -2,16 +2,22 @@
 // cells, the keys, presses on its background, the Type button, its place and
 // the state file across a restart.
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "data_test_util.h"
 #include "export/export_window.h"
+#include "export/func_select_export.h"
 #include "model/numfmt.h"
 #include "solver/state_file.h"
 #include "tests/app/app_test_util.h"
+#include "tests/panels/call_watch.h"
 #include "typewin/Egtype_window.h"
 
 using namespace datatest;
@@ -285,8 +291,9 @@ TEST_F(data_win_test, typing_stores_every_keystroke_and_solves_nothing) {
   EXPECT_EQ(data_store().dE_prop.c, 0.2);
 }
 
-// Leaving a cell stores the text it holds: an untouched value as rounded to
-// the focused decimals; a text that reads as no finite number as 0.
+// Leaving a cell stores the text the user put into it, a text that reads as
+// no finite number as 0; an untouched cell, which shows its parameter rounded
+// to the focused decimals, stores nothing.
 TEST_F(data_win_test, leaving_a_cell_stores_what_it_holds) {
   show_data();
   const struct {
@@ -296,7 +303,7 @@ TEST_F(data_win_test, leaving_a_cell_stores_what_it_holds) {
     double stored;
     const char* shown;
   } cases[] = {
-      {"untouched", 0.586861234, nullptr, 0.58686, "0.5869"},
+      {"untouched", 0.586861234, nullptr, 0.586861234, "0.5869"},
       {"not a number", 0.58686, "nan", 0, "0.0000"},
       {"infinity", 0.58686, "-inf", 0, "0.0000"},
       {"beyond a double", 0.58686, "1e999", 0, "0.0000"},
@@ -310,6 +317,108 @@ TEST_F(data_win_test, leaving_a_cell_stores_what_it_holds) {
     EXPECT_EQ(data_store().a_prop.InP, c.stored) << c.name;
     EXPECT_EQ(f->text(), c.shown) << c.name;
   }
+}
+
+// A pasted text longer than 32767 characters reaches the store whole: here
+// its number stands only after 40000 blanks.
+TEST_F(data_win_test, a_pasted_text_of_any_length_is_stored_whole) {
+  show_data();
+  EditQuant* f = dw().value_edit(3, 2);  // GaInAs
+  click(f);
+  ASSERT_EQ(f->selectedText(), f->text());
+  QApplication::clipboard()->setText(QString(40000, ' ') + "0.75");
+  QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(data_store().dE_prop.GaInAs, 0.75) << "stored at the paste";
+  click_background();
+  EXPECT_EQ(data_store().dE_prop.GaInAs, 0.75);
+  EXPECT_EQ(f->text(), "0.7500");
+}
+
+// ---- the recomputation, watched call by call ----
+
+using paneltest::call_list;
+using paneltest::operator+;
+const call_list recomputation = {"substrate.solve", "film.solve", "export.solve", "substrate.draw", "film.draw"};
+
+using data_calls = paneltest::watching_calls<data_fixture>;
+
+// What a user does in the Data window, and the calls into the other windows
+// it makes: the whole recomputation in its order for every commit, nothing
+// for anything else.
+struct call_case {
+  const char* name;
+  int row, col;  // the cell clicked first; col -1: none
+  std::function<void()> act;
+  call_list calls;
+};
+
+void PrintTo(const call_case& c, std::ostream* os) { *os << c.name; }
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &data_window();
+  QTest::keyClick(target, k, m);
+}
+
+class data_window_calls : public data_calls, public ::testing::WithParamInterface<call_case> {};
+
+TEST_P(data_window_calls, of_each_user_action) {
+  const call_case& c = GetParam();
+  show_data();
+  if (c.col >= 0) click(dw().value_edit(c.row, c.col));
+  calls.clear();
+  c.act();
+  EXPECT_EQ(calls, c.calls);
+}
+
+const call_case call_cases[] = {
+    {"return_in_a_cell", 3, 2, [] { key(Qt::Key_Return); }, recomputation},
+    {"return_twice", 3, 2,
+     [] {
+       key(Qt::Key_Return);
+       key(Qt::Key_Return);
+     },
+     recomputation + recomputation},
+    {"return_in_c", 0, 4, [] { key(Qt::Key_Return); }, recomputation},
+    {"typing_then_tab", 4, 1,
+     [] {
+       QTest::keyClicks(QApplication::focusWidget(), "1.5");
+       key(Qt::Key_Tab);
+     },
+     recomputation},
+    {"up_in_the_first_row", 0, 0, [] { key(Qt::Key_Up); }, recomputation},
+    {"background_press", 8, 3, [] { click_background(); }, recomputation},
+    {"switch_to_the_film_window", 2, 0, [] { activate(film()); }, recomputation},
+    {"focus_gain_and_typing", -1, -1,
+     [] {
+       click(data_window().value_edit(5, 1));
+       QTest::keyClicks(QApplication::focusWidget(), "2");
+     },
+     {}},
+    {"tab_in_c", 0, 4, [] { key(Qt::Key_Tab); }, {}},
+    {"enter", 3, 2, [] { key(Qt::Key_Enter, Qt::KeypadModifier); }, {}},
+    {"contextual_press", 3, 2, [] { click_background(Qt::RightButton); }, {}},
+    {"background_press_without_a_cell", -1, -1, [] { click_background(); }, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, data_window_calls, ::testing::ValuesIn(call_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sweep's two points are solved against the edited model at every
+// commit, also while the Export window is hidden; they are not redisplayed
+// until the window is shown.
+TEST_F(data_calls, the_export_points_follow_a_commit_while_the_export_window_is_hidden) {
+  show_data();
+  export_win& ew = export_window();
+  ASSERT_FALSE(ew.isVisible());
+  ASSERT_EQ(ew.fs->value_editi(4)->text(), "1.4240");
+  type_into(dw().value_edit(4, 1), "1.5");  // the gap of GaAs, both points' alloy
+  EXPECT_EQ(calls, recomputation);
+  EXPECT_NEAR(ew.parsi.Eg, 1.5, 1e-9);
+  EXPECT_NEAR(ew.parsf.Eg, 1.5, 1e-9);
+  EXPECT_EQ(ew.fs->value_editi(4)->text(), "1.4240") << "the recomputation does not redisplay it";
+  activate(ew);
+  EXPECT_EQ(ew.fs->value_editi(4)->text(), "1.5000");
+  EXPECT_EQ(ew.fs->value_editf(4)->text(), "1.5000");
 }
 
 TEST_F(data_win_test, Type_button_shows_the_one_Type_window) {

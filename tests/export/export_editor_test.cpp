@@ -116,8 +116,8 @@ TEST(ExportEditor, UnsetDelegatesDoNothing) {
 
 using taken_t = std::tuple<int, int, QString>;  // row, column, text
 
-// Stands in for the Export window: shows fixed texts and logs what the
-// editor asks.
+// Stands in for the Export window: shows fixed texts, written as the window
+// writes them (EditQuant::show_text), and logs what the editor asks.
 struct stand_in {
   const QString model[6] = {"0.0000", "1.0000", "1.0000", "0.0000", "1.4240", "0.5653"};
   int solves = 0, solvesi = 0, solvesf = 0;
@@ -164,7 +164,7 @@ struct stand_in {
     for (int column : {1, 2}) {
       for (int r = 0; r < 6; ++r) {
         EditQuant* e = field(column, r);
-        e->setText(model[r]);
+        e->show_text(model[r]);
         if (fs->focused_column == column && fs->focused_index == r && fs->focus_is_selected) e->selectAll();
       }
     }
@@ -273,58 +273,55 @@ const key_case key_cases[] = {
     {"initial_letters_typed", "i1", {"type:abc"}, 0, 0, 0, {}, -1, "i1", false, "abc"},
     {"initial_return_solves_initial_only", "i1", {"type:0.5", "key:Return"}, 1, 0, 0, {{1, 1, "0.5"}}, 1, "i1",
      false, "1.0000", true},
-    {"initial_enter_as_return", "i1", {"key:Enter"}, 1, 0, 0, {{1, 1, "1.0000"}}, 1, "i1", false, "1.0000", true},
+    {"initial_enter_as_return", "i1", {"type:6", "key:Enter"}, 1, 0, 0, {{1, 1, "6"}}, 1, "i1", false, "1.0000",
+     true},
+    // A field the user did not edit gives no text: it shows the point's value rounded.
+    {"initial_return_untouched_solves", "i1", {"key:Return"}, 1, 0, 0, {}, 1, "i1", false, "1.0000", true},
     {"initial_return_in_non_target_keeps_solve_index", "i4", {"type:1", "key:Return"}, 1, 0, 0, {{4, 1, "1"}}, -1,
      "i4", false, "1.4240", true},
     {"initial_tab_commits_and_moves_down", "i1", {"type:7", "key:Tab"}, 1, 0, 0, {{1, 1, "7"}}, 2, "i2", false,
      "1.0000"},
-    {"initial_leaving_untouched_still_solves", "i4", {"key:Tab"}, 1, 0, 0, {{4, 1, "1.4240"}}, -1, "i5", false,
-     "1.4240"},
-    {"initial_focus_makes_a_target_the_solve_index", "i4", {"click:i2"}, 1, 0, 0, {{4, 1, "1.4240"}}, 2, "i2",
-     false, "1.4240"},
+    {"initial_leaving_untouched_still_solves", "i4", {"key:Tab"}, 1, 0, 0, {}, -1, "i5", false, "1.4240"},
+    {"initial_focus_makes_a_target_the_solve_index", "i4", {"click:i2"}, 1, 0, 0, {}, 2, "i2", false, "1.4240"},
     {"initial_escape_shows_the_value_again", "i1", {"type:5", "key:Escape"}, 0, 0, 0, {}, -1, "i1", false,
      "1.0000", true},
     {"initial_ctrl_c_is_not_enter", "i1", {"key:CtrlC"}, 0, 0, 0, {}, -1, "i1", false, "1.0000", true},
     {"initial_ctrl_m_is_not_return", "i1", {"type:3", "key:CtrlM"}, 0, 0, 0, {}, -1, "i1", false, "3"},
-    {"initial_up_wraps_within_the_column", "i0", {"key:Up"}, 1, 0, 0, {{0, 1, "0.0000"}}, 0, "i5", false,
-     "0.0000"},
-    {"initial_down_wraps_within_the_column", "i5", {"key:Down"}, 1, 0, 0, {{5, 1, "0.5653"}}, 0, "i0", false,
-     "0.5653"},
-    {"initial_tab_wraps_within_the_column", "i5", {"key:Tab"}, 1, 0, 0, {{5, 1, "0.5653"}}, 0, "i0", false,
-     "0.5653"},
+    {"initial_up_wraps_within_the_column", "i0", {"key:Up"}, 1, 0, 0, {}, 0, "i5", false, "0.0000"},
+    {"initial_down_wraps_within_the_column", "i5", {"key:Down"}, 1, 0, 0, {}, 0, "i0", false, "0.5653"},
+    {"initial_tab_wraps_within_the_column", "i5", {"key:Tab"}, 1, 0, 0, {}, 0, "i0", false, "0.5653"},
     {"initial_click_into_final", "i2", {"type:8", "click:f4"}, 1, 0, 0, {{2, 1, "8"}}, 2, "f4", false, "1.0000"},
     {"initial_other_window_commits", "i2", {"type:8", "away"}, 1, 0, 0, {{2, 1, "8"}}, 2, "", false, "1.0000"},
     {"initial_back_to_the_field", "i2", {"type:8", "away", "back"}, 1, 0, 0, {{2, 1, "8"}}, 2, "i2", false,
      "1.0000", true},
+    {"initial_back_then_return_and_leave", "i2", {"type:8", "away", "back", "key:Return", "key:Tab"}, 3, 0, 0,
+     {{2, 1, "8"}}, 3, "i3", false, "1.0000"},
     // ---- the final column: deferred solve, letters refused ----
     {"final_letters_refused", "f1", {"type:aZ"}, 0, 0, 0, {}, -1, "f1", false, "1.0000", true},
     {"final_digit_pending_until_left", "f4", {"type:12"}, 0, 0, 0, {}, -1, "f4", true, "12"},
     {"final_digit_then_tab_solves_final_then_both", "f1", {"type:9", "key:Tab"}, 0, 1, 1, {{1, 2, "9"}}, 1, "f2",
      false, "1.0000"},
     {"final_minus_pending", "f1", {"type:-", "key:Down"}, 0, 1, 1, {{1, 2, "-"}}, 1, "f2", false, "*"},
-    {"final_leaving_untouched_solves_final_only", "f1", {"key:Tab"}, 0, 1, 0, {{1, 2, "1.0000"}}, 1, "f2", false,
-     "1.0000"},
+    {"final_leaving_untouched_solves_final_only", "f1", {"key:Tab"}, 0, 1, 0, {}, 1, "f2", false, "1.0000"},
     {"final_other_keys_not_pending", "f1", {"key:Backspace", "type:+, ", "key:Left", "key:Delete", "key:Tab"}, 0, 1,
      0, {{1, 2, "+,"}}, 1, "f2", false, "1.0000"},
     {"final_return_solves_both", "f1", {"type:3", "key:Return"}, 0, 0, 1, {{1, 2, "3"}}, 1, "f1", false, "1.0000",
      true},
-    {"final_enter_solves_both_untouched", "f1", {"key:Enter"}, 0, 0, 1, {{1, 2, "1.0000"}}, 1, "f1", false,
-     "1.0000", true},
+    {"final_enter_solves_both_untouched", "f1", {"key:Enter"}, 0, 0, 1, {}, 1, "f1", false, "1.0000", true},
     {"final_escape_drops_pending", "f1", {"type:5", "key:Escape"}, 0, 0, 0, {}, -1, "f1", false, "1.0000", true},
-    {"final_escape_then_leave_solves_final_only", "f1", {"type:5", "key:Escape", "key:Tab"}, 0, 1, 0,
-     {{1, 2, "1.0000"}}, 1, "f2", false, "1.0000"},
+    {"final_escape_then_leave_solves_final_only", "f1", {"type:5", "key:Escape", "key:Tab"}, 0, 1, 0, {}, 1, "f2",
+     false, "1.0000"},
     {"final_ctrl_c_is_not_enter", "f1", {"key:CtrlC"}, 0, 0, 0, {}, -1, "f1", false, "1.0000", true},
-    {"final_focus_leaves_the_solve_index", "f4", {"click:f2"}, 0, 1, 0, {{4, 2, "1.4240"}}, -1, "f2", false,
-     "1.4240"},
-    {"final_up_wraps_within_the_column", "f0", {"key:Up"}, 0, 1, 0, {{0, 2, "0.0000"}}, 0, "f5", false, "0.0000"},
-    {"final_tab_wraps_within_the_column", "f5", {"key:Tab"}, 0, 1, 0, {{5, 2, "0.5653"}}, -1, "f0", false,
-     "0.5653"},
-    {"final_down_wraps_within_the_column", "f5", {"key:Down"}, 0, 1, 0, {{5, 2, "0.5653"}}, -1, "f0", false,
-     "0.5653"},
+    {"final_focus_leaves_the_solve_index", "f4", {"click:f2"}, 0, 1, 0, {}, -1, "f2", false, "1.4240"},
+    {"final_up_wraps_within_the_column", "f0", {"key:Up"}, 0, 1, 0, {}, 0, "f5", false, "0.0000"},
+    {"final_tab_wraps_within_the_column", "f5", {"key:Tab"}, 0, 1, 0, {}, -1, "f0", false, "0.5653"},
+    {"final_down_wraps_within_the_column", "f5", {"key:Down"}, 0, 1, 0, {}, -1, "f0", false, "0.5653"},
     {"final_click_into_initial_with_pending", "f1", {"type:2", "click:i3"}, 0, 1, 1, {{1, 2, "2"}}, 3, "i3", false,
      "1.0000"},
     {"final_back_to_the_field", "f2", {"type:8", "away", "back"}, 0, 1, 1, {{2, 2, "8"}}, 2, "f2", false, "1.0000",
      true},
+    {"final_back_then_return", "f2", {"type:8", "away", "back", "key:Return"}, 0, 1, 2, {{2, 2, "8"}}, 2, "f2",
+     false, "1.0000", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ExportKeys, ::testing::ValuesIn(key_cases),
@@ -352,9 +349,11 @@ TEST_P(ExportCallOrder, OfTheDelegates) {
 }
 
 const order_case order_cases[] = {
-    {"initial_return", "i1", {"key:Return"}, {"value 1 1", "solvei", "show 1 1"}},
-    {"initial_leave", "i1", {"key:Tab"}, {"value 1 1", "solvei", "show -1 -1", "show 1 2"}},
-    {"final_return", "f1", {"key:Return"}, {"value 1 2", "solve", "show 2 1 sel"}},
+    {"initial_return", "i1", {"type:4", "key:Return"}, {"value 1 1", "solvei", "show 1 1"}},
+    {"initial_leave", "i1", {"type:4", "key:Tab"}, {"value 1 1", "solvei", "show -1 -1", "show 1 2"}},
+    {"initial_leave_untouched", "i1", {"key:Tab"}, {"solvei", "show -1 -1", "show 1 2"}},
+    {"final_return", "f1", {"type:4", "key:Return"}, {"value 1 2", "solve", "show 2 1 sel"}},
+    {"final_return_untouched", "f1", {"key:Return"}, {"solve", "show 2 1 sel"}},
     {"final_leave_pending", "f1", {"type:2", "key:Tab"}, {"value 1 2", "solvef", "solve", "show -1 -1", "show 2 2 sel"}},
     {"final_escape", "f1", {"type:2", "key:Escape"}, {"show 2 1 sel"}},
     {"popup_redisplays_without_solving", "f1", {"popup:4"}, {"mode 4", "show 2 1 sel"}},

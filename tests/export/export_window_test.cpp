@@ -3,8 +3,10 @@
 // contextual commands, the tick boxes, Quit and restart.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -226,13 +228,23 @@ TEST_F(export_window_test, step_count_follows_every_keystroke) {
     EXPECT_NEAR(w.parsi.wxyz.x[1], 0.5, 1e-9) << c.name;
     EXPECT_EQ(w.fs->value_editi(1)->text(), "0.5000") << c.name;
   }
-  // A rewrite of the field stores the count only while the record reads (2, 0).
+  // Text that code writes into the field stores no count, also while the
+  // final field of row 0 holds the record (2, 0) that the field shares.
   w.nsteps = 5;
   w.nsteps_edit->setText("77");
   EXPECT_EQ(w.nsteps, 5);
   w.fs->value_editf(0)->setFocus(Qt::OtherFocusReason);
+  ASSERT_EQ(w.fs->focused_column, 2);
+  ASSERT_EQ(w.fs->focused_index, 0);
   w.nsteps_edit->setText("78");
-  EXPECT_EQ(w.nsteps, 78);
+  EXPECT_EQ(w.nsteps, 5);
+  // A paste from the field's own menu is the user's edit: stored at once.
+  QMenu menu;
+  w.nsteps_edit->construct_contextual_menu(menu);
+  w.nsteps_edit->selectAll();
+  QApplication::clipboard()->setText("42");
+  w.nsteps_edit->contextual_menu_action("Paste");
+  EXPECT_EQ(w.nsteps, 42);
 }
 
 TEST_F(export_window_test, header_box_is_the_one_header_value) {

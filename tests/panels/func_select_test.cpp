@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Editors, Layout, ::testing::Values(true, false),
 // ---- commit rules ----
 
 // Stands in for the film or substrate window: holds the shown values and logs
-// what the editor asks.
+// what the editor asks. It writes the fields as the windows do, through
+// EditQuant::show_text, so that a field shows the user's edit only until the
+// next redisplay.
 struct stand_in {
   bool film;
   QString model[6] = {"0.0000", "1.0000", "1.0000", "0.0000", "1.4240", "0.5653"};
@@ -207,7 +209,7 @@ struct stand_in {
     calls.push_back("show " + std::to_string(fs->focused_index) + (fs->focus_is_selected ? " sel" : ""));
     for (int r = 0; r < 6; ++r) {
       EditQuant* e = fs->value_edit(r);
-      e->setText(model[r]);
+      e->show_text(model[r]);
       if (r == fs->focused_index && fs->focus_is_selected) e->selectAll();
     }
   }
@@ -319,36 +321,43 @@ const commit_case commit_cases[] = {
     {"point_pending", true, 1, {"type:.", "key:Down"}, 1, {{1, "."}}, 1, 2, 2, false, "*"},
     {"slash_pending", true, 1, {"type:/", "click:3"}, 1, {{1, "/"}}, 1, 3, 3, false, "*"},
     {"digit_pending_until_left", true, 4, {"type:12"}, 0, {}, -1, 4, 4, true, "12"},
-    // Leaving without anything pending takes the text but solves nothing.
-    {"leave_untouched", true, 1, {"key:Tab"}, 0, {{1, "1.0000"}}, 1, 2, 2, false, "1.0000"},
+    // Leaving without anything pending solves nothing; a field the user did
+    // not edit gives no text (it shows the window's own rounded value).
+    {"leave_untouched", true, 1, {"key:Tab"}, 0, {}, 1, 2, 2, false, "1.0000"},
     {"other_keys_not_pending", true, 1, {"key:Backspace", "type:+, ", "key:Left", "key:Delete", "key:Tab"}, 0,
      {{1, "+,"}}, 1, 2, 2, false, "1.0000"},
     // Return and Enter always commit and solve; the focus stays, text selected.
-    {"return_solves_untouched", true, 1, {"key:Return"}, 1, {{1, "1.0000"}}, 1, 1, 1, false, "1.0000", true},
+    {"return_solves_untouched", true, 1, {"key:Return"}, 1, {}, 1, 1, 1, false, "1.0000", true},
     {"enter_as_return", true, 1, {"type:7", "key:Enter"}, 1, {{1, "7"}}, 1, 1, 1, false, "1.0000", true},
     {"return_in_non_target_keeps_solve_index", true, 4, {"type:1", "key:Return"}, 1, {{4, "1"}}, -1, 4, 4,
      false, "1.4240", true},
     {"solve_index_follows_committed_target", true, 0,
      {"type:1", "key:Return", "key:Down", "key:Down", "type:2", "key:Return", "click:5", "type:3", "key:Return"},
-     3, {{0, "1"}, {0, "0.0000"}, {1, "1.0000"}, {2, "2"}, {2, "1.0000"}, {5, "3"}}, 2, 5, 5, false, "*"},
+     3, {{0, "1"}, {2, "2"}, {5, "3"}}, 2, 5, 5, false, "*"},
     // Escape drops the pending solve and shows the stored value, selected.
     {"escape_drops_pending", true, 1, {"type:5", "key:Escape"}, 0, {}, -1, 1, 1, false, "1.0000", true},
-    {"escape_then_leave", true, 1, {"type:5", "key:Escape", "key:Tab"}, 0, {{1, "1.0000"}}, 1, 2, 2, false,
-     "1.0000"},
+    {"escape_then_leave", true, 1, {"type:5", "key:Escape", "key:Tab"}, 0, {}, 1, 2, 2, false, "1.0000"},
     // Moving between rows wraps.
-    {"tab_wraps", true, 5, {"key:Tab"}, 0, {{5, "0.5653"}}, -1, 0, 0, false, "0.5653"},
-    {"down_wraps", true, 5, {"key:Down"}, 0, {{5, "0.5653"}}, -1, 0, 0, false, "0.5653"},
-    {"up_wraps", true, 0, {"key:Up"}, 0, {{0, "0.0000"}}, 0, 5, 5, false, "0.0000"},
-    {"up_moves_back", false, 3, {"key:Up"}, 0, {{3, "0.0000"}}, 3, 2, 2, false, "0.0000"},
+    {"tab_wraps", true, 5, {"key:Tab"}, 0, {}, -1, 0, 0, false, "0.5653"},
+    {"down_wraps", true, 5, {"key:Down"}, 0, {}, -1, 0, 0, false, "0.5653"},
+    {"up_wraps", true, 0, {"key:Up"}, 0, {}, 0, 5, 5, false, "0.0000"},
+    {"up_moves_back", false, 3, {"key:Up"}, 0, {}, 3, 2, 2, false, "0.0000"},
     // Ctrl+C copies and is never taken for Enter.
     {"ctrl_c_is_not_enter", true, 1, {"key:CtrlC"}, 0, {}, -1, 1, 1, false, "1.0000", true},
     // Leaving for another window commits; coming back focuses the row again.
     {"other_window_commits", true, 2, {"type:8", "away"}, 1, {{2, "8"}}, 2, -1, -1, false, "1.0000"},
     {"back_to_the_row", true, 2, {"type:8", "away", "back"}, 1, {{2, "8"}}, 2, 2, 2, false, "1.0000", true},
+    // What the window wrote since (the commit's and the refocus's redisplays)
+    // is no user's text: Return and leaving again solve but take nothing.
+    {"back_then_return_and_leave", true, 2, {"type:8", "away", "back", "key:Return", "key:Tab"}, 2, {{2, "8"}},
+     2, 3, 3, false, "1.0000"},
+    {"sub_back_then_return", false, 2, {"type:8", "away", "back", "key:Return"}, 3, {{2, "8"}}, 2, 2, 2, false,
+     "1.0000", true},
     // Substrate: Return solves twice, Shift+Return once; the key is read as a signed byte.
-    {"sub_return_twice", false, 1, {"key:Return"}, 2, {{1, "1.0000"}}, 1, 1, 1, false, "1.0000", true},
-    {"sub_enter_twice", false, 1, {"key:Enter"}, 2, {{1, "1.0000"}}, 1, 1, 1, false, "1.0000", true},
-    {"sub_shift_return_once", false, 1, {"key:ShiftReturn"}, 1, {{1, "1.0000"}}, 1, 1, 1, false, "1.0000", true},
+    {"sub_return_twice", false, 1, {"type:6", "key:Return"}, 2, {{1, "6"}}, 1, 1, 1, false, "1.0000", true},
+    {"sub_enter_twice", false, 1, {"key:Enter"}, 2, {}, 1, 1, 1, false, "1.0000", true},
+    {"sub_shift_return_once", false, 1, {"type:6", "key:ShiftReturn"}, 1, {{1, "6"}}, 1, 1, 1, false, "1.0000",
+     true},
     {"sub_letters_refused", false, 1, {"type:q"}, 0, {}, -1, 1, 1, false, "1.0000", true},
     {"sub_304_as_digit", false, 1, {"char:304"}, 0, {}, -1, 1, 1, true, QString(QChar(304))},
     {"sub_321_as_letter", false, 1, {"char:321"}, 0, {}, -1, 1, 1, false, "1.0000", true},
@@ -391,11 +400,13 @@ TEST_P(CallOrder, OfTheDelegates) {
 }
 
 const order_case order_cases[] = {
-    {"film_return", true, {"key:Return"}, {"value 1", "solve", "show 1 sel"}},
-    {"sub_return", false, {"key:Return"}, {"value 1", "solve", "solve", "show 1 sel"}},
-    {"sub_shift_return", false, {"key:ShiftReturn"}, {"value 1", "solve", "show 1 sel"}},
+    {"film_return", true, {"type:2", "key:Return"}, {"value 1", "solve", "show 1 sel"}},
+    {"film_return_untouched", true, {"key:Return"}, {"solve", "show 1 sel"}},
+    {"sub_return", false, {"type:2", "key:Return"}, {"value 1", "solve", "solve", "show 1 sel"}},
+    {"sub_shift_return", false, {"type:2", "key:ShiftReturn"}, {"value 1", "solve", "show 1 sel"}},
     {"film_leave_pending", true, {"type:2", "key:Tab"}, {"value 1", "solve", "show -1", "show 2 sel"}},
-    {"sub_leave_untouched", false, {"key:Down"}, {"value 1", "show -1", "show 2 sel"}},
+    {"sub_leave_untouched", false, {"key:Down"}, {"show -1", "show 2 sel"}},
+    {"sub_leave_after_backspace", false, {"key:Backspace", "key:Down"}, {"value 1", "show -1", "show 2 sel"}},
     {"film_click_elsewhere", true, {"type:2", "click:4"}, {"value 1", "solve", "show -1", "show 4 sel"}},
     {"sub_escape", false, {"type:2", "key:Escape"}, {"show 1 sel"}},
     {"film_popup", true, {"popup:5"}, {"mode 5", "show 1 sel"}},

@@ -11,6 +11,7 @@
 
 #include "app/Prefs.h"
 #include "model/Egtype.h"
+#include "../panels/call_watch.h"
 #include "../panels/panel_test_util.h"
 #include "solver/state_file.h"
 #include "typewin/Egtype_window.h"
@@ -19,14 +20,8 @@ using namespace paneltest;
 
 namespace {
 
-using call_list = std::vector<std::string>;
 const call_list commit_calls = {"substrate.solve", "film.solve", "substrate.draw", "film.draw"};
 const call_list click_calls = {"substrate.solve", "film.solve"};
-
-call_list operator+(call_list a, const call_list& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // A point of the content that no control covers.
 const QPoint background(20, 365);
@@ -45,18 +40,8 @@ void click(EditQuant* f) { QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(f->wi
 
 }  // namespace
 
-class type_window : public panel_fixture {
+class type_window : public watching_calls<panel_fixture> {
  protected:
-  call_list calls;
-
-  void SetUp() override {
-    panel_fixture::SetUp();
-    typewin::set_call_observer([this](const char* c) { calls.emplace_back(c); });
-  }
-  void TearDown() override {
-    typewin::set_call_observer({});
-    panel_fixture::TearDown();
-  }
   // The program as it starts, with the Type window then shown and in front.
   Egtype_win& start_with_type_window() {
     start_program();
