@@ -20,7 +20,11 @@ double good_round(double x, int n) {
   // fraction to round away. Taken back through 1/p it would come out as a
   // neighbour of x about one time in ten, and an overflowed scale as
   // infinity; x itself is the rounded value, shown with all its digits.
-  if (!(q < 0x1p52)) return x;
+  // Past 15 decimals, more than a double's 15 significant digits, the
+  // product keeps too few bits below its point to round by (at 16 decimals
+  // a value near 0.3 would change its last digit one time in four): there
+  // the formatter rounds x's exact value itself.
+  if (n > 15 || !(q < 0x1p52)) return x;
   const double r = std::round(q);  // q >= 0: halves go up
   return x < 0 ? -(r / p) : r / p;
 }

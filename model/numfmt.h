@@ -10,8 +10,9 @@ std::string get_form_string(int n);
 
 // x rounded to n decimals, halves away from zero; the sign is applied after the
 // division, so a negative x that rounds to zero gives -0.0. Where x scaled by
-// 10^n is a whole number (at least 2^52) or overflows, x needs no rounding and
-// is returned as it is: a finite x never becomes infinite.
+// 10^n is a whole number (at least 2^52) or overflows, and for n above 15, x
+// is returned as it is, for format_fixed to round its exact value: a finite x
+// never becomes infinite, and no digit changes by a rounding of the product.
 double good_round(double x, int n);
 
 // A decimal count brought into 0..127, the range of the stored counts

@@ -35,6 +35,9 @@ TEST(NumFmt, GoodRound) {
       // 1.8474337369372327 * 1e16 / 1e16 gives.
       {1.8474337369372327, 16, 1.8474337369372327}, {-1.8474337369372327, 16, -1.8474337369372327},
       {0.1, 127, 0.1},
+      // Past 15 decimals the value itself: the product would round 0.44010771117508113
+      // to ...812, its exact value rounds to ...811.
+      {0.44010771117508113, 16, 0.44010771117508113},
       // Scaling overflows: the value, never infinity.
       {1e308, 4, 1e308}, {-1e308, 127, -1e308},
       {std::numeric_limits<double>::max(), 1, std::numeric_limits<double>::max()}};
