@@ -9,6 +9,7 @@
 //   if (!f.open()) ...;                  // cannot be created
 //   for (chunk : chunks) if (!f.write(chunk)) break;
 //   if (!f.commit()) ...;                // nothing was replaced
+//   f.error_string();                    // why: "No space left on device"
 
 #include <QSaveFile>
 #include <QString>
@@ -31,8 +32,15 @@ class atomic_file {
   // Drops the temporary file.
   void cancel();
   bool failed() const { return failed_; }
+  // The system's reason for the first failure (open, write, flush, sync or
+  // rename), as the system words it; empty while nothing has failed.
+  QString error_string() const { return error_; }
 
  private:
+  // Keeps the reason of the first failure only: later steps fail because of it.
+  void note_error(const QString& reason);
+
   QSaveFile file_;
   bool open_ = false, failed_ = false;
+  QString error_;
 };
