@@ -63,6 +63,7 @@ has_one_of() {  # has_one_of WHAT TEXT...: the warning holds one of the texts
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search)
+  "${as_user[@]}" true || fail "root cannot give up its permission override here (setpriv)"
 fi
 mkdir -p "$tmp/read-only" "$tmp/no-browser"
 printf 'an old table\n1\t2\n' >"$tmp/read-only/out.txt"
