@@ -45,6 +45,6 @@ void About_window::Event_Open() {
   move(left, top);
 }
 
-void About_window::info_button_Action() { app().open_page("Quennet/index.htm"); }
+void About_window::info_button_Action() { app().open_page("Quennet/index.htm", this); }
 
 void About_window::closeEvent(QCloseEvent* e) { hide_instead_of_close(this, e); }

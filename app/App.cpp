@@ -270,7 +270,8 @@ bool App::HelpAbout_Action() {
 }
 
 bool App::HelpHelp_Action() {
-  open_page("Quennet/help/index.htm");
+  // Asked from the menu bar of the window in front.
+  open_page("Quennet/help/index.htm", QApplication::activeWindow());
   return true;
 }
 
@@ -303,12 +304,21 @@ bool App::FileQuit_Action() {
   return false;
 }
 
-bool App::open_page(const QString& page) {
-  const QUrl url(host_URL + page);
+bool App::open_page(const QString& page, QWidget* asker) {
+  QUrl url(host_URL + page);
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "file")) return false;
-  platform::open_url(url);
-  return true;
+  if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "file")) {
+    platform::warn(asker, QString("The page could not be opened: its address is neither a web nor a file address.\n\n%1")
+                              .arg(host_URL + page));
+    return false;
+  }
+  if (scheme == "file" && !QFileInfo::exists(url.toLocalFile())) url = QUrl(built_in_host_URL() + page);
+  if (platform::open_url(url)) return true;
+  const QString where = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+  platform::warn(asker, QString("The page could not be opened: no web browser could be started.\n\n"
+                                "Open it by hand; it is here:\n%1")
+                            .arg(where));
+  return false;
 }
 
 bool App::other_window_visible(const QWidget* w) const {

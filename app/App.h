@@ -67,9 +67,13 @@ class App : public QObject {
   bool ViewOrganize_Action();
   bool FileQuit_Action();  // saves, closes and asks the event loop to end
 
-  // Opens host_URL + page in the browser, only for http, https and file.
-  // Answers whether an address was opened.
-  bool open_page(const QString& page);
+  // Opens host_URL + page in the browser, only for http, https and file. A
+  // file: base address whose page is missing (a state file of a program that
+  // stood in another folder) gives way to the built-in one for this opening;
+  // host_URL itself stays as stored. A page that cannot be opened is named,
+  // by its full path or address, in a warning in front of `asker`, so the
+  // user can open it by hand. Answers whether a browser took the page.
+  bool open_page(const QString& page, QWidget* asker);
 
   // ---- display helpers ----
   void show_value(double value, EditQuant* field, bool focused, bool highlight, int digits, int foc_digits);

@@ -47,8 +47,12 @@ bool atomic_file::open() {
   file_.setFileName(target);
   // Unbuffered: a buffered write reports success and its failure would only
   // surface at the flush, after which QSaveFile would still rename.
+  errno = 0;
   open_ = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   failed_ = !open_;
+  // QSaveFile words some refusals itself ("Existing file ... is not
+  // writable"); the system's reason is the errno of the call that failed.
+  if (failed_) note_error(errno != 0 ? qt_error_string(errno) : file_.errorString());
   return open_;
 }
 
@@ -60,6 +64,7 @@ bool atomic_file::write(std::string_view bytes) {
     const qint64 n = file_.write(p, left);
     if (n <= 0) {
       failed_ = true;
+      note_error(file_.errorString());
       return false;
     }
     p += n;
@@ -72,17 +77,27 @@ bool atomic_file::commit() {
   if (!open_) return false;
   // Some file systems report a full disk only when the data is flushed or synced.
   if (failed_ || !file_.flush() || file_.error() != QFileDevice::NoError || ::fsync(file_.handle()) != 0) {
+    // A failed write has its reason already; else the flush's, else the sync's.
+    note_error(file_.error() != QFileDevice::NoError ? file_.errorString() : qt_error_string(errno));
     cancel();
     return false;
   }
   open_ = false;
-  if (!file_.commit()) return false;
+  if (!file_.commit()) {
+    note_error(file_.errorString());
+    return false;
+  }
   // The new file takes the link's own place; what the link led to is untouched.
   if (!staged_.isEmpty() && ::rename(QFile::encodeName(staged_).constData(), QFile::encodeName(path_).constData()) != 0) {
+    note_error(qt_error_string(errno));
     ::unlink(QFile::encodeName(staged_).constData());
     return false;
   }
   return true;
+}
+
+void atomic_file::note_error(const QString& reason) {
+  if (error_.isEmpty()) error_ = reason;
 }
 
 void atomic_file::cancel() {

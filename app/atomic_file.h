@@ -18,6 +18,7 @@
 //   if (!f.open()) ...;                  // cannot be created
 //   for (chunk : chunks) if (!f.write(chunk)) break;
 //   if (!f.commit()) ...;                // nothing was replaced
+//   f.error_string();                    // why: "No space left on device"
 
 #include <QSaveFile>
 #include <QString>
@@ -40,10 +41,17 @@ class atomic_file {
   // Drops the temporary file.
   void cancel();
   bool failed() const { return failed_; }
+  // The system's reason for the first failure (open, write, flush, sync or
+  // rename), as the system words it; empty while nothing has failed.
+  QString error_string() const { return error_; }
 
  private:
+  // Keeps the reason of the first failure only: later steps fail because of it.
+  void note_error(const QString& reason);
+
   QString path_;
   QString staged_;  // the fresh name that replaces a link; empty otherwise
   QSaveFile file_;
   bool open_ = false, failed_ = false;
+  QString error_;
 };

@@ -1,9 +1,9 @@
 #include "app/platform.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -11,18 +11,16 @@ namespace platform {
 namespace {
 url_opener g_opener;
 save_dialog g_save_dialog;
-alerter g_alert;
+warner g_warning;
 QSize g_screen_size;
 QString g_data_folder;
 }  // namespace
 
 void set_url_opener(url_opener f) { g_opener = std::move(f); }
 
-void open_url(const QUrl& url) {
-  if (g_opener)
-    g_opener(url);
-  else
-    QDesktopServices::openUrl(url);
+bool open_url(const QUrl& url) {
+  if (g_opener) return g_opener(url);
+  return QDesktopServices::openUrl(url);
 }
 
 void set_save_dialog(save_dialog f) { g_save_dialog = std::move(f); }
@@ -32,15 +30,17 @@ QString get_save_file_name(QWidget* parent, const QString& default_name, const Q
   return QFileDialog::getSaveFileName(parent, QString(), default_name, filter);
 }
 
-void set_alert(alerter f) { g_alert = std::move(f); }
+void set_warning(warner f) { g_warning = std::move(f); }
 
-void alert(QWidget* window) {
-  if (g_alert) {
-    g_alert(window);
+void warn(QWidget* window, const QString& text) {
+  if (g_warning) {
+    g_warning(window, text);
     return;
   }
-  QApplication::beep();
-  if (window) QApplication::alert(window);
+  QMessageBox box(QMessageBox::Warning, "Quennet", text, QMessageBox::Ok, window);
+  // The user may need the text elsewhere: the path of a page to open by hand.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.exec();
 }
 
 void set_main_screen_size(QSize s) { g_screen_size = s; }

@@ -1,7 +1,8 @@
 #pragma once
 // The platform services the windows use, behind seams that tests replace:
-// opening an address in the browser, the save-file dialog, the alert, the main
-// screen's size and the application-data folder. The real ones are the defaults.
+// opening an address in the browser, the save-file dialog, the warning window,
+// the main screen's size and the application-data folder. The real ones are
+// the defaults.
 
 #include <QSize>
 #include <QString>
@@ -12,21 +13,22 @@ class QWidget;
 
 namespace platform {
 
-using url_opener = std::function<void(const QUrl&)>;
+// Answers whether a browser could be started for the address.
+using url_opener = std::function<bool(const QUrl&)>;
 using save_dialog = std::function<QString(QWidget* parent, const QString& default_name, const QString& filter)>;
 
 void set_url_opener(url_opener f);  // empty restores the default
-void open_url(const QUrl& url);
+bool open_url(const QUrl& url);
 
 void set_save_dialog(save_dialog f);  // empty restores the default
 // Returns the chosen path, or an empty string when the user cancelled.
 QString get_save_file_name(QWidget* parent, const QString& default_name, const QString& filter);
 
-using alerter = std::function<void(QWidget* window)>;
-void set_alert(alerter f);  // empty restores the default
-// The platform's alert for a command that failed: the warning beep, and the
-// window's entry in the task bar asks for attention when it is not in front.
-void alert(QWidget* window);
+using warner = std::function<void(QWidget* window, const QString& text)>;
+void set_warning(warner f);  // empty restores the default
+// A failure the user must know of: a warning window with the text, in front
+// of the window that asked; returns once the user has closed it.
+void warn(QWidget* window, const QString& text);
 
 void set_main_screen_size(QSize s);  // an invalid size restores the default
 QSize main_screen_size();

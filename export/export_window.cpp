@@ -1,9 +1,12 @@
 #include "export/export_window.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -23,6 +26,22 @@
 
 namespace {
 export_win* the_export_window = nullptr;
+
+// How long the windows get to repaint between the save dialog and the sweep.
+// The window system reports the parts that the dialog uncovered a moment
+// after it is gone (the window manager first removes its frame), so a single
+// pass over the events already queued would often find nothing to paint.
+constexpr int repaint_wait_ms = 100;
+
+// Lets every window repaint what the closed save dialog covered before the
+// sweep holds the event loop. Input stays queued meanwhile (and so do socket
+// notifiers), so no key or click can start a command, a second export
+// included, before this export has ended.
+void let_windows_repaint() {
+  QEventLoop loop;
+  QTimer::singleShot(repaint_wait_ms, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
 
 // The step count typed as `text`: its leading number truncated toward zero
 // to a 32-bit integer, whose low 16 bits are the count (so -1 gives 65535
@@ -246,10 +265,14 @@ void export_win::export_text() {
   // now and then (by the clock), which is the only screen update meanwhile.
   ProgressBar1->setMaximum(0);
   ProgressBar1->repaint();
-  const bool ok = write_sweep_file(path, t, [this] { ProgressBar1->repaint(); });
+  let_windows_repaint();
+  QString reason;
+  const bool ok = write_sweep_file(path, t, &reason, [this] { ProgressBar1->repaint(); });
   ProgressBar1->setMaximum(1);
-  // Nothing was written (an old file of that name is as it was): say so.
-  if (!ok) platform::alert(this);
+  if (!ok)
+    platform::warn(this, QString("The sweep could not be written to the file\n%1\n\n%2.\n\n"
+                                 "An existing file of that name is unchanged.")
+                             .arg(QDir::toNativeSeparators(path), reason));
 }
 
 // ---- commands ----

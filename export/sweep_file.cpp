@@ -2,10 +2,15 @@
 
 #include "app/atomic_file.h"
 
-bool write_sweep_file(const QString& path, const sweep::table& t, const std::function<void()>& progress,
-                      unsigned threads, progress_throttle::clock::duration progress_every) {
+bool write_sweep_file(const QString& path, const sweep::table& t, QString* reason,
+                      const std::function<void()>& progress, unsigned threads,
+                      progress_throttle::clock::duration progress_every) {
   atomic_file file(path);
-  if (!file.open()) return false;
+  const auto failed = [&] {
+    if (reason) *reason = file.error_string();
+    return false;
+  };
+  if (!file.open()) return failed();
   progress_throttle throttle(progress_every, progress_throttle::clock::now());
   const bool written = sweep::write(
       t,
@@ -16,5 +21,5 @@ bool write_sweep_file(const QString& path, const sweep::table& t, const std::fun
       },
       threads);
   // Without a commit the destructor drops the temporary file.
-  return written && file.commit();
+  return (written && file.commit()) || failed();
 }

@@ -3,8 +3,9 @@
 // after a failure to create, write, flush, sync or replace, no new file is left
 // and an old file of that name is as it was.
 //
-//   bool ok = write_sweep_file(path, table, [&] { ProgressBar1->repaint(); });
-//   if (!ok) ...  // tell the user: nothing was written
+//   QString why;
+//   bool ok = write_sweep_file(path, table, &why, [&] { ProgressBar1->repaint(); });
+//   if (!ok) ...  // tell the user why nothing was written
 
 #include <QString>
 #include <chrono>
@@ -34,8 +35,9 @@ inline constexpr std::chrono::milliseconds sweep_progress_interval{200};
 
 // Writes table t to path (replacing a file of that name) and returns true only
 // when every byte reached the disk and the file took the old one's place.
+// On a failure, *reason (when given) gets the system's reason for it.
 // progress, when set, is called on this thread at most once per
 // progress_every while the table is written; threads as in sweep::write.
-bool write_sweep_file(const QString& path, const sweep::table& t, const std::function<void()>& progress = {},
-                      unsigned threads = 0,
+bool write_sweep_file(const QString& path, const sweep::table& t, QString* reason = nullptr,
+                      const std::function<void()>& progress = {}, unsigned threads = 0,
                       progress_throttle::clock::duration progress_every = sweep_progress_interval);

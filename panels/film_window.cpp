@@ -76,7 +76,7 @@ void film_window::draw() {
 
 // ---- buttons ----
 
-void film_window::info_button_Action() { app().open_page("Quennet/info/index.htm"); }
+void film_window::info_button_Action() { app().open_page("Quennet/info/index.htm", this); }
 
 void film_window::data_button_Action() { data_window().show_front(); }
 void film_window::export_PushButton_Action() { export_window().show_front(); }

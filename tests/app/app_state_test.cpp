@@ -166,6 +166,47 @@ TEST_F(app_state, stored_strings_replace_built_in_ones_and_are_written_back) {
   EXPECT_EQ(b.right(QByteArray("\u00A9 someone else").size()), QByteArray("\u00A9 someone else"));
 }
 
+// A state file from a program that stood in another folder: its file: base
+// address is kept and written back as it was, but a page missing there is
+// opened from the program's own pages; a folder that holds the page is used.
+TEST_F(app_state, stale_file_base_address_opens_the_shipped_pages_and_is_kept) {
+  apptest::start();
+  const QString built_in = app().host_URL;
+  QTemporaryDir other;
+  ASSERT_TRUE(QDir(other.path()).mkpath("Quennet/help"));
+  QFile page(other.filePath("Quennet/help/index.htm"));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.close();
+  struct tc {
+    const char* name;
+    std::string base;
+    QString opens;  // the base address of the page opened
+  };
+  const std::string held = QUrl::fromLocalFile(other.path() + "/").toString().toStdString();
+  const tc cases[] = {
+      {"folder that is gone", "file:///no/such/quennet/folder/", built_in},
+      {"folder without the page", QUrl::fromLocalFile(dir.path() + "/").toString().toStdString(), built_in},
+      {"folder with the page", held, QString::fromStdString(held)},
+  };
+  for (const tc& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = *read_state(std::span(reinterpret_cast<const std::uint8_t*>(bytes().constData()), bytes().size()));
+    s.host_URL = c.base;
+    const auto out = write_state(s);
+    apptest::put_file(dir.path(), QByteArray(reinterpret_cast<const char*>(out.data()), out.size()));
+    restart();
+    opened.clear();
+    app().HelpHelp_Action();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), c.opens + "Quennet/help/index.htm");
+    EXPECT_TRUE(warnings.empty());
+    app().FileQuit_Action();
+    const QByteArray b = bytes();
+    const QByteArray stored = QByteArray(1, static_cast<char>(c.base.size())) + QByteArray::fromStdString(c.base);
+    EXPECT_EQ(b.mid(append_end, stored.size()), stored) << "the stored address is written back unchanged";
+  }
+}
+
 // A damaged file starts the program in factory state and is rewritten at
 // once; the base file below differs from factory state in its first count,
 // so a file that was wrongly taken would show 7.

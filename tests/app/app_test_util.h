@@ -33,21 +33,32 @@ inline void put_file(const QString& folder, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-// Every test gets an empty data folder, a recording URL opener and an
-// 800 x 600 main screen, and ends with every window gone.
+// Every test gets an empty data folder, a recording URL opener and warning
+// window, and an 800 x 600 main screen, and ends with every window gone.
 class app_fixture : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   std::vector<QUrl> opened;
+  bool browser = true;  // whether a browser can be started for an address
+  struct warning {
+    QWidget* window;  // the window it stands in front of
+    QString text;
+  };
+  std::vector<warning> warnings;  // every warning shown, none of them blocking
 
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     platform::set_data_folder(dir.path());
-    platform::set_url_opener([this](const QUrl& u) { opened.push_back(u); });
+    platform::set_url_opener([this](const QUrl& u) {
+      opened.push_back(u);
+      return browser;
+    });
+    platform::set_warning([this](QWidget* w, const QString& text) { warnings.push_back({w, text}); });
     platform::set_main_screen_size(QSize(800, 600));
   }
   void TearDown() override {
     app_teardown();
+    platform::set_warning({});
     platform::set_url_opener({});
     platform::set_main_screen_size(QSize());
     platform::set_data_folder(QString());

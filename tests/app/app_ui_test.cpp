@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "app/About.h"
 #include "app/FileTypes1.h"
@@ -134,10 +135,71 @@ TEST_F(app_ui, pages_open_only_for_web_and_file_addresses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base);
     opened.clear();
+    warnings.clear();
     app().host_URL = c.base;
-    EXPECT_EQ(app().open_page("Quennet/index.htm"), c.opens);
+    EXPECT_EQ(app().open_page("Quennet/index.htm", nullptr), c.opens);
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+    // A refused address is named, so the user knows why nothing opened.
+    ASSERT_EQ(warnings.size(), c.opens ? 0u : 1u);
+    if (!c.opens) {
+      EXPECT_TRUE(warnings[0].text.contains(QString(c.base) + "Quennet/index.htm")) << warnings[0].text.toStdString();
+    }
     EXPECT_TRUE(app().HelpHelp_Action()) << "handled whatever happens";
+  }
+}
+
+// Without a browser, each page is named by its full path in a warning in
+// front of the window that asked for it; nothing else pops up.
+TEST_F(app_ui, a_page_without_browser_is_named_in_a_warning) {
+  apptest::start();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&film()));
+  struct command {
+    const char* name;
+    std::function<QWidget*()> run;  // does it, and answers which window asked
+    const char* page;
+  };
+  const command commands[] = {
+      {"Help in the Film window",
+       [] {
+         show_window(&film());
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&film()));
+         EXPECT_TRUE(app().HelpHelp_Action()) << "handled all the same";
+         return &film();
+       },
+       "Quennet/help/index.htm"},
+      {"Info of the Film window",
+       [] {
+         QTest::mouseClick(film().info_button, Qt::LeftButton);
+         return &film();
+       },
+       "Quennet/info/index.htm"},
+      {"Info of the About window",
+       [] {
+         show_window(&About());
+         QTest::mouseClick(About().info_button, Qt::LeftButton);
+         return &About();
+       },
+       "Quennet/index.htm"},
+  };
+  for (bool has_browser : {true, false}) {
+    for (const command& c : commands) {
+      SCOPED_TRACE(std::string(c.name) + (has_browser ? ", with a browser" : ", without a browser"));
+      browser = has_browser;
+      opened.clear();
+      warnings.clear();
+      QWidget* asker = c.run();
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_TRUE(opened[0].toString().endsWith(c.page));
+      if (has_browser) {
+        EXPECT_TRUE(warnings.empty());
+        continue;
+      }
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0].window, asker);
+      const QString path = opened[0].toLocalFile();
+      ASSERT_TRUE(QFileInfo::exists(path));
+      EXPECT_TRUE(warnings[0].text.contains(path)) << warnings[0].text.toStdString();
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <sys/mount.h>
@@ -44,13 +45,18 @@ using filetest::contents;
 using filetest::entries;
 using filetest::put;
 
-// A failed write into dir: false, the old out.txt whole, no new file (not even a temporary one).
-void expect_failure_keeps_old_file(const QString& dir) {
+// A failed write into dir: false with the system's reason for `error`, the
+// old out.txt whole, no new file (not even a temporary one).
+void expect_failure_keeps_old_file(const QString& dir, int error) {
   const QByteArray old = "an old table\n";
   put(dir + "/out.txt", old);
-  EXPECT_FALSE(write_sweep_file(dir + "/out.txt", large_table()));
+  QString reason;
+  EXPECT_FALSE(write_sweep_file(dir + "/out.txt", large_table(), &reason));
+  EXPECT_EQ(reason, qt_error_string(error));
   EXPECT_EQ(contents(dir + "/out.txt"), old);
-  EXPECT_FALSE(write_sweep_file(dir + "/new.txt", large_table()));
+  reason.clear();
+  EXPECT_FALSE(write_sweep_file(dir + "/new.txt", large_table(), &reason));
+  EXPECT_EQ(reason, qt_error_string(error));
   EXPECT_EQ(entries(dir), QStringList{"out.txt"});
 }
 
@@ -74,18 +80,24 @@ TEST(SweepFile, PathThatCannotBeWrittenLeavesNothing) {
   struct tc {
     const char* name;
     const char* path;
+    int error;  // the errno whose text is the reason; 0: any text
   };
   const tc cases[] = {
-      {"folder that does not exist", "missing/out.txt"},
-      {"name of a folder", "a_folder"},
-      {"folder that is a file", "a_file/out.txt"},
-      {"no name at all", ""},
+      {"folder that does not exist", "missing/out.txt", ENOENT},
+      {"name of a folder", "a_folder", 0},
+      {"folder that is a file", "a_file/out.txt", ENOTDIR},
+      {"no name at all", "", 0},
   };
   const QStringList before = entries(dir.path());
   for (const tc& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = *c.path ? dir.filePath(c.path) : QString();
-    EXPECT_FALSE(write_sweep_file(path, golden_table(5)));
+    QString reason;
+    EXPECT_FALSE(write_sweep_file(path, golden_table(5), &reason));
+    if (c.error)
+      EXPECT_EQ(reason, qt_error_string(c.error));
+    else
+      EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(entries(dir.path()), before);
     EXPECT_TRUE(entries(dir.filePath("a_folder")).isEmpty());
   }
@@ -101,7 +113,7 @@ TEST(SweepFile, FullFileSystemKeepsTheOldFile) {
     std::string where;
     ~unmount() { umount(where.c_str()); }
   } guard{where};
-  expect_failure_keeps_old_file(dir.path());
+  expect_failure_keeps_old_file(dir.path(), ENOSPC);
 }
 
 TEST(SweepFile, FileSizeLimitKeepsTheOldFile) {
@@ -113,7 +125,7 @@ TEST(SweepFile, FileSizeLimitKeepsTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 16 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  expect_failure_keeps_old_file(dir.path());
+  expect_failure_keeps_old_file(dir.path(), EFBIG);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
 }
@@ -123,7 +135,7 @@ TEST(SweepFile, ProgressRunsOnTheCallingThread) {
   const auto caller = std::this_thread::get_id();
   int calls = 0;
   ASSERT_TRUE(write_sweep_file(
-      dir.filePath("out.txt"), large_table(),
+      dir.filePath("out.txt"), large_table(), nullptr,
       [&] {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         ++calls;

@@ -96,19 +96,30 @@ inline int colour_code(const EditQuant* f) {
   return -1;
 }
 
-// Every test gets an empty data folder, a recording URL opener, a menu chooser
-// that records the entries offered and picks `pick`, and ends with every window gone.
+// Every test gets an empty data folder, a recording URL opener and warning
+// window, a menu chooser that records the entries offered and picks `pick`,
+// and ends with every window gone.
 class panel_fixture : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   std::vector<QUrl> opened;
+  bool browser = true;  // whether a browser can be started for an address
+  struct warning {
+    QWidget* window;  // the window it stands in front of
+    QString text;
+  };
+  std::vector<warning> warnings;  // every warning shown, none of them blocking
   std::vector<QStringList> menus;  // entries of every menu offered
   QString pick;                    // the entry the user chooses ("" cancels)
 
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     platform::set_data_folder(dir.path());
-    platform::set_url_opener([this](const QUrl& u) { opened.push_back(u); });
+    platform::set_url_opener([this](const QUrl& u) {
+      opened.push_back(u);
+      return browser;
+    });
+    platform::set_warning([this](QWidget* w, const QString& text) { warnings.push_back({w, text}); });
     panels::set_menu_chooser([this](const QStringList& entries) {
       menus.push_back(entries);
       return entries.contains(pick) ? pick : QString();
@@ -117,6 +128,7 @@ class panel_fixture : public ::testing::Test {
   void TearDown() override {
     app_teardown();
     panels::set_menu_chooser({});
+    platform::set_warning({});
     platform::set_url_opener({});
     platform::set_data_folder(QString());
   }

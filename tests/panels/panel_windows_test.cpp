@@ -2,6 +2,7 @@
 // dragging markers, picking units, contextual menus, the buttons and a restart.
 
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
@@ -342,9 +343,16 @@ TEST_F(panels_window, buttons_open_the_info_page_and_the_substrate) {
     QString base;
     QString opened;  // empty: nothing opened
   };
+  // A file: folder that holds the page is used as it stands.
+  QTemporaryDir pages;
+  ASSERT_TRUE(QDir(pages.path()).mkpath("Quennet/info"));
+  QFile page(pages.filePath("Quennet/info/index.htm"));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.close();
+  const QString base = QUrl::fromLocalFile(pages.path() + "/").toString();
   const url_case cases[] = {
       {"https://example.org/x/", "https://example.org/x/Quennet/info/index.htm"},
-      {"file:///usr/share/q/", "file:///usr/share/q/Quennet/info/index.htm"},
+      {base, base + "Quennet/info/index.htm"},
       {"javascript:alert(1)//", ""},
       {"", ""},
   };

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The real program on a virtual display with a window manager (run through
+# tests/desktop/with_wm.sh), for the failures a user must see: an export
+# into a read-only folder and a help page that no browser can show each bring
+# a warning in front of the window that asked, and a state file whose base
+# address is a file: folder that is gone opens the program's own page and is
+# saved with that address unchanged. No real browser is ever started.
+set -euo pipefail
+prog="$(realpath "$1")"
+name="desktop failures"
+source "$(dirname "$0")/common.sh"
+trap 'chmod -R u+w "$tmp" 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+command -v xclip >/dev/null || fail "xclip is missing (scripts/setup installs it)"
+
+active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+start() {  # start COMMAND...: the program, run through the command
+  "$@" "$prog" >"$tmp/out.log" 2>&1 &
+  pid=$!
+  wait_for 5 active_is Film || fail "Film window not active at start"
+}
+quit() {
+  xdotool key ctrl+q
+  wait_for 5 ended || fail "Ctrl+Q did not end the program"
+  wait "$pid" || true
+}
+# click WINDOW X Y: a click at a point of the window's content, below its menu bar.
+click() {
+  local id; id=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+  xdotool mousemove --window "$id" "$2" $(($3 + menu_bar)) click 1
+}
+help_command() {  # Help > Help from the menu bar of the window in front
+  xdotool key alt; sleep 0.2; xdotool key Right Right Right Down; sleep 0.2; xdotool key Down; sleep 0.2
+  xdotool key Return
+}
+# The text of the warning in front, as a user copies it (a click into the
+# text, select all, copy); then the warning is closed.
+warning_text() {
+  wait_for 5 active_is Quennet || fail "no warning in front ($(xdotool getactivewindow getwindowname) is)"
+  local id; id=$(xdotool getactivewindow)
+  xdotool mousemove --window "$id" 150 30 click 1
+  xdotool key ctrl+a ctrl+c; sleep 0.3
+  xclip -o -selection clipboard >"$tmp/warning.txt"
+  xdotool key Escape
+  wait_for 3 eval '! active_is Quennet' || fail "the warning did not close"
+}
+# The system's reason for an errno as the C library words it, in the user's
+# language and in English (Qt keeps its own English words for a few errors).
+reasons() {
+  local e=$1
+  perl -e 'use POSIX qw(setlocale LC_ALL); use locale; setlocale(LC_ALL, ""); $! = shift; print "$!\n"' "$e"
+  LC_ALL=C perl -e '$! = shift; print "$!\n"' "$e"
+}
+has() { grep -qF -- "$1" "$tmp/warning.txt" || fail "$2: the warning lacks \"$1\": $(cat "$tmp/warning.txt")"; }
+has_one_of() {  # has_one_of WHAT TEXT...: the warning holds one of the texts
+  local what=$1 t; shift
+  for t in "$@"; do grep -qF -- "$t" "$tmp/warning.txt" && return 0; done
+  fail "$what: the warning lacks each of $*: $(cat "$tmp/warning.txt")"
+}
+
+# Root writes into a read-only folder all the same: without its power to
+# override file permissions it is refused like anyone else.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search)
+  "${as_user[@]}" true || fail "root cannot give up its permission override here (setpriv)"
+fi
+mkdir -p "$tmp/read-only" "$tmp/no-browser"
+printf 'an old table\n1\t2\n' >"$tmp/read-only/out.txt"
+cp "$tmp/read-only/out.txt" "$tmp/old.txt"
+chmod a-w "$tmp/read-only"
+"${as_user[@]}" sh -c ": >'$tmp/read-only/probe'" 2>/dev/null && fail "the read-only folder can be written"
+
+# No browser: nothing on PATH can open a page.
+start "${as_user[@]}" env -u BROWSER -u DEFAULT_BROWSER PATH="$tmp/no-browser"
+film=$(xdotool search --onlyvisible --name '^Film$' | head -1)
+menu_bar=$(($(xdotool getwindowgeometry "$film" | awk '/Geometry/ { split($2, s, "x"); print s[2] }') - 275))
+
+help_command
+warning_text
+page=$(tail -n 1 "$tmp/warning.txt")
+case $page in */Quennet/help/index.htm) ;; *) fail "no browser: the warning's last line is not the help page: $page" ;; esac
+[ -f "$page" ] || fail "no browser: the page named does not exist: $page"
+echo "desktop failures: with no browser, Help names the page $page"
+
+# Export into the read-only folder, replacing the old file there.
+click Film 338 203  # the Export button
+wait_for 3 active_is Export || fail "the Export button did not bring the Export window"
+export_id=$(xdotool getactivewindow)
+click Export 343 284  # its Export button
+wait_for 5 active_is "Save As" || fail "no save dialog"
+dialog=$(xdotool getactivewindow)
+xdotool key ctrl+a; xdotool type --delay 5 "$tmp/read-only/out.txt"; xdotool key Return
+wait_for 3 eval '[ "$(xdotool getactivewindow)" != "$dialog" ]' || fail "no question whether to replace the file"
+xdotool key alt+y  # replace it
+wait_for 5 active_is Quennet || fail "no warning after the failed export"
+transient=$(xprop -id "$(xdotool getactivewindow)" WM_TRANSIENT_FOR | awk '{ print $NF }')
+[ "$((transient))" -eq "$export_id" ] || fail "the warning does not stand in front of the Export window"
+warning_text
+has "$tmp/read-only/out.txt" "read-only folder"
+mapfile -t why < <(reasons 13)
+has_one_of "read-only folder" "${why[@]}"
+has "existing file of that name is unchanged" "read-only folder"
+cmp -s "$tmp/old.txt" "$tmp/read-only/out.txt" || fail "the old file changed"
+active_is Export || fail "the Export window is not in front after the warning"
+echo "desktop failures: a failed export names the file and the reason; the old file is as it was"
+quit
+
+# A state file whose base address is a file: folder that is gone.
+gone="file:///no/such/quennet/folder/"
+L=$(od -An -tu1 -j788 -N1 "$file" | tr -d ' ')
+address() { printf "\\$(printf %03o ${#gone})"; printf %s "$gone"; }
+{ head -c 788 "$file"; address; tail -c +$((790 + L)) "$file"; } >"$tmp/state" && mv "$tmp/state" "$file"
+mkdir -p "$tmp/browser"
+cat >"$tmp/browser/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$1" >"$tmp/opened"
+EOF
+chmod +x "$tmp/browser/xdg-open"
+start env -u BROWSER -u DEFAULT_BROWSER PATH="$tmp/browser"
+help_command
+wait_for 5 test -s "$tmp/opened" || fail "Help opened nothing"
+url=$(cat "$tmp/opened")
+path=$(printf '%b' "$(printf %s "${url#file://}" | sed 's/%/\\x/g')")
+case $url in file://*/Quennet/help/index.htm) ;; *) fail "Help opened $url" ;; esac
+[ -f "$path" ] || fail "Help opened a page that does not exist: $path"
+sleep 0.3
+active_is Film || fail "a warning came though the page opened"
+quit
+[ "$(tail -c +789 "$file" | head -c $((1 + ${#gone})) | od -An -tx1)" = "$(address | od -An -tx1)" ] ||
+  fail "the stored address changed at Quit"
+echo "desktop failures: a gone file: base address opens $url and is saved unchanged"
+echo "desktop failures: passed"
