@@ -57,7 +57,7 @@ void BM_sweep_file(benchmark::State& state) {
   QTemporaryDir dir;
   const QString path = dir.filePath("out.txt");
   bool ok = true;
-  for (auto _ : state) ok = write_sweep_file(path, t, {}, threads) && ok;
+  for (auto _ : state) ok = write_sweep_file(path, t, nullptr, {}, threads) && ok;
 
   const double points = static_cast<double>(t.nsteps) + 1;
   state.counters["points/s"] =

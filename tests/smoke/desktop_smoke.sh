@@ -9,7 +9,6 @@ prog="$1"
 name="desktop smoke"
 source "$(dirname "$0")/common.sh"
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
 starts=0
 start() {
   starts=$((starts + 1))
@@ -18,7 +17,6 @@ start() {
   wait_for 5 active_is "${1:-Film}" ||
     fail "start $starts: ${1:-Film} window not active ($(xdotool getactivewindow getwindowname 2>/dev/null) is)"
 }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 quit() {
   xdotool key ctrl+q
   wait_for "${1:-5}" ended || fail "Ctrl+Q did not end the program"

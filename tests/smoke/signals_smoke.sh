@@ -9,8 +9,6 @@ prog="$(realpath "$1")"
 name="signals smoke"
 source "$(dirname "$0")/common.sh"
 cd "$tmp"  # where the save dialog opens
-active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # start [LIMIT [LAUNCHER...]]: the program, under the file-size limit
 # `ulimit -f LIMIT` (bash counts 1024-byte blocks; "unlimited" for none),
@@ -66,7 +64,7 @@ export_to() {
   xdotool key ctrl+a
   xdotool type "$1"
   xdotool key Return
-  wait_for 5 active_is Export || fail "the save dialog stays open$(ended && echo " (the program ended)")"
+  wait_for 5 eval '! active_is "Save As"' || fail "the save dialog stays open$(ended && echo " (the program ended)")"
 }
 
 # A state with a large export: 65,535 steps, every column, the Export window
@@ -94,17 +92,23 @@ finish "export"
 echo "$name: the large export writes $size bytes"
 
 # Under `ulimit -f 1024` (1 MiB in bash, 512 KiB in sh) the export fails and the program goes
-# on: no table and no temporary file, an edit made before it saved at Quit.
+# on: a warning names the file and the reason, no table and no temporary file
+# is left, and an edit made before it is saved at Quit.
 before=$(film_w)
 start 1024
 edit 0.3
 export_to "$tmp/table.txt"
-sleep 1
+if ! wait_for 60 eval 'active_is Quennet || ended'; then fail "no warning after the export under the limit"; fi
 if ended; then
   rc=0
   wait "$pid" || rc=$?
   fail "the export under the limit ended the program (exit status $rc)"
 fi
+warning_text
+has "$tmp/table.txt" "export under the limit"
+mapfile -t why < <(reasons 27)  # EFBIG
+has_one_of "export under the limit" "${why[@]}"
+has "existing file of that name is unchanged" "export under the limit"
 ls -A "$tmp" | grep -q table && fail "a table or a temporary file was left: $(ls -A "$tmp")"
 xdotool key ctrl+q
 finish "Quit after the export under the limit"
