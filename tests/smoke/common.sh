@@ -25,10 +25,11 @@ warning_text() {
   wait_for 3 eval '! active_is Quennet' || fail "the warning did not close"
 }
 # The system's reason for an errno as the C library words it, in the user's
-# language and in English (Qt keeps its own English words for a few errors).
+# language (written as UTF-8, as the program shows it) and in English (Qt
+# keeps its own English words for a few errors).
 reasons() {
   local e=$1
-  perl -e 'use POSIX qw(setlocale LC_ALL); use locale; setlocale(LC_ALL, ""); $! = shift; print "$!\n"' "$e"
+  perl -CO -e 'use POSIX qw(setlocale LC_ALL); use locale; setlocale(LC_ALL, ""); $! = shift; print "$!\n"' "$e"
   LC_ALL=C perl -e '$! = shift; print "$!\n"' "$e"
 }
 has() { grep -qF -- "$1" "$tmp/warning.txt" || fail "$2: the warning lacks \"$1\": $(cat "$tmp/warning.txt")"; }
