@@ -16,6 +16,9 @@
 namespace panels {
 
 namespace {
+// The size of the panels' labels; a formula may be drawn smaller to fit.
+constexpr int label_point_size = 9;
+
 menu_chooser& chooser() {
   static menu_chooser c;
   return c;
@@ -53,13 +56,12 @@ bool row_digits(int row, int mode, bool mismatch_row, int& dig, int& foc) {
   }
   return true;
 }
-
 }  // namespace
 
 QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) {
   auto* l = new QLabel(text, parent);
   QFont f = l->font();
-  f.setPointSize(9);
+  f.setPointSize(label_point_size);
   l->setFont(f);
   l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   QPalette pal = l->palette();
@@ -71,7 +73,7 @@ QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) 
 
 void set_formula(QLabel* l, const QString& text) {
   QFont f = l->font();
-  f.setPointSize(9);
+  f.setPointSize(label_point_size);
   const int room = l->contentsRect().width();
   // Text is drawn at whole pixel sizes: try each, from the 9 points' down,
   // and keep the first at which the whole text fits.

@@ -99,8 +99,6 @@ QPoint background_of(QWidget* content) {
   return {};
 }
 
-void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
-
 // Types a field's whole new text, as a user does: click, select all, type, Return.
 void retype(EditQuant* f, const QString& text) {
   click(f);

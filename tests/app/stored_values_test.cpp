@@ -40,8 +40,6 @@ struct store_case {
 
 void PrintTo(const store_case& c, std::ostream* os) { *os << c.name; }
 
-void click(EditQuant* f) { QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(f->width() / 2, f->height() / 2)); }
-
 class stored_values : public panel_fixture, public ::testing::WithParamInterface<store_case> {
  protected:
   // The Film window is active: switch to the other window, then back.

@@ -40,9 +40,7 @@ inline int decimals(const EditQuant* f) {
   return dot < 0 ? 0 : static_cast<int>(f->text().size()) - dot - 1;
 }
 
-inline void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton) {
-  QTest::mouseClick(w, b, {}, QPoint(w->width() / 2, w->height() / 2));
-}
+using paneltest::click;
 
 // A press on the window's own surface, between the header row and the grid.
 inline void click_background(Qt::MouseButton b = Qt::LeftButton) {

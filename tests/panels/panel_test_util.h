@@ -37,9 +37,14 @@ inline void activate(cWindow& w) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
+// A click in the middle of a widget.
+inline void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton) {
+  QTest::mouseClick(w, b, {}, QPoint(w->width() / 2, w->height() / 2));
+}
+
 // A click into the field, the text typed key by key, then Return.
 inline void type_into(EditQuant* f, const QString& text) {
-  QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(f->width() / 2, f->height() / 2));
+  click(f);
   QTest::keyClicks(f, text);
   QTest::keyClick(f, Qt::Key_Return);
 }

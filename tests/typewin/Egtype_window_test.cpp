@@ -36,7 +36,6 @@ QStringList texts(const Egtype_win& w) {
 int component(int row) { return row < 2 ? 0 : row < 6 ? 1 : 2; }
 double& boundary(int row) { return Egtype_store().x_bound[row].x[component(row)]; }
 
-void click(EditQuant* f) { QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(f->width() / 2, f->height() / 2)); }
 
 }  // namespace
 
