@@ -1,6 +1,7 @@
 // The program: the application object, the Film window as the default
 // window, the open event, the event loop, and an orderly teardown.
-// A request to end from outside (SIGTERM, SIGHUP, SIGINT) is the Quit command.
+// A request to end from outside (SIGTERM, SIGHUP, SIGINT, the session
+// manager's end of the session) is the Quit command.
 
 #include <QApplication>
 
@@ -19,10 +20,12 @@ int main(int argc, char** argv) {
 
   // Once Quit has saved and closed the windows the loop ends, whatever
   // else is still on the screen.
-  QObject::connect(&app(), &App::quit_requested, &qapp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QObject::connect(&app(), &App::quit_requested, &qapp, [] { QCoreApplication::exit(app().exit_status); }, Qt::QueuedConnection);
   app().start_up();
   end_signals::listen();
-  const int rc = QApplication::exec();
+  QApplication::exec();
+  // Qt's own quit may have ended the loop first, with status 0.
+  const int rc = app().exit_status;
   app_teardown();
   return rc;
 }

@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSessionManager>
 #include <QUrl>
+#include <cstdio>
 #include <span>
 
 #include <cerrno>
@@ -63,6 +65,16 @@ QString built_in_host_URL() {
 }
 
 QString state_path() { return platform::data_folder() + "/" + state_file::file_name; }
+
+// A state file that could not be written, where no window may ask: one line
+// on standard error.
+void tell_not_saved(const QString& why) {
+  const QString line = QString("Quennet: the settings could not be saved to %1: %2. "
+                               "The file keeps the settings of the last successful quit.\n")
+                           .arg(QDir::toNativeSeparators(state_path()), why);
+  std::fputs(line.toLocal8Bit().constData(), stderr);
+  std::fflush(stderr);
+}
 
 // The first bytes of the state file, up to the reader's limit; nothing when
 // it is missing or not a regular file. Opened without blocking, so a pipe or
@@ -128,6 +140,10 @@ App::App() {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (old && qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenuBar*>(old)) menu_return_ = old;
   });
+  // The desktop's session manager: a save request writes the state file; the
+  // end of the session is the Quit command (eventFilter).
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { save_for_session(); });
+  qApp->installEventFilter(this);
 }
 
 App::~App() = default;
@@ -293,7 +309,34 @@ bool App::ViewOrganize_Action() {
 }
 
 bool App::FileQuit_Action() {
-  if (good_prefs) write();
+  quit(quit_from::program);
+  return false;
+}
+
+bool App::quit(quit_from from) {
+  if (quitting) return true;
+  if (good_prefs) {
+    QString why;
+    if (!write(&why)) {
+      if (from == quit_from::outside) {
+        // Nobody may be there to answer: say it where a log-out's or a
+        // terminal's output goes, and end with a failure status.
+        tell_not_saved(why);
+        exit_status = 1;
+      } else {
+        const bool anyway = platform::choose(
+            QApplication::activeWindow(),
+            QString("The settings could not be saved to the file\n%1\n\n%2.\n\n"
+                    "The file keeps the settings of the last successful quit. Quit anyway and lose "
+                    "the changes since then, or cancel and go on working?")
+                .arg(QDir::toNativeSeparators(state_path()), why),
+            "Quit Anyway");
+        // A request from outside may have ended the program meanwhile.
+        if (quitting) return true;
+        if (!anyway) return false;
+      }
+    }
+  }
   quitting = true;
   export_window().close();
   film().close();
@@ -301,7 +344,24 @@ bool App::FileQuit_Action() {
   // The toolkit's standard quit: it closes the remaining windows and ends the loop.
   QCoreApplication::quit();
   emit quit_requested();
-  return false;
+  return true;
+}
+
+void App::save_for_session() {
+  if (quitting || !good_prefs) return;
+  QString why;
+  if (!write(&why)) tell_not_saved(why);
+}
+
+bool App::eventFilter(QObject* watched, QEvent* e) {
+  // The platform's quit (the session manager's end of a session): the Quit
+  // command, instead of Qt's own round of close requests, which the
+  // windows would answer by hiding, so that nothing saves and nothing ends.
+  if (watched == qApp && e->type() == QEvent::Quit && !quitting) {
+    quit(quit_from::outside);
+    return true;
+  }
+  return QObject::eventFilter(watched, e);
 }
 
 bool App::open_page(const QString& page, QWidget* asker) {
@@ -313,11 +373,16 @@ bool App::open_page(const QString& page, QWidget* asker) {
     return false;
   }
   if (scheme == "file" && !QFileInfo::exists(url.toLocalFile())) url = QUrl(built_in_host_URL() + page);
-  if (platform::open_url(url)) return true;
-  const QString where = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
-  platform::warn(asker, QString("The page could not be opened: no web browser could be started.\n\n"
-                                "Open it by hand; it is here:\n%1")
-                            .arg(where));
+  const QString text = QString("The page could not be opened: no web browser could show it.\n\n"
+                               "Open it by hand; it is here:\n%1")
+                           .arg(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
+  // An opener that starts and then fails says so only later.
+  QPointer<QWidget> window(asker);
+  const auto failed = [self = QPointer<App>(this), window, asker, text] {
+    if (self && !self->quitting && (window || !asker)) platform::warn(window, text);
+  };
+  if (platform::open_url(url, failed)) return true;
+  platform::warn(asker, text);
   return false;
 }
 
@@ -425,16 +490,17 @@ void App::collect(state_values& s) const {
   s.copyright = copyright.toStdString();
 }
 
-bool App::write() {
+bool App::write(QString* why) {
   state_values s;
   collect(s);
   const std::vector<std::uint8_t> bytes = write_state(s);
   QDir().mkpath(platform::data_folder());
   // A failed write leaves the old file whole.
   atomic_file f(state_path());
-  if (!f.open()) return false;
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return f.commit();
+  const bool ok = f.open() && f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) &&
+                  f.commit();
+  if (!ok && why) *why = f.error_string();
+  return ok;
 }
 
 void App::make() {

@@ -36,6 +36,7 @@ class App : public QObject {
   bool good_prefs = false;
   std::unique_ptr<par_set> pars_c;  // made by the first Copy of a set
   bool quitting = false;
+  int exit_status = 0;  // the program's, once it has quit: 1 when a request from outside could not save
   QString host_URL, copyright;  // built-in values, replaced by the stored ones
 
   // ---- start-up and quit ----
@@ -52,8 +53,9 @@ class App : public QObject {
   // Reads the state file and applies it; without a usable file gives the
   // factory state and writes the file at once.
   void read();
-  // Writes the whole state file (through QSaveFile); false when it failed.
-  bool write();
+  // Writes the whole state file (through QSaveFile); false when it failed,
+  // with the system's reason in `why`.
+  bool write(QString* why = nullptr);
   // Factory state of every object.
   void make();
 
@@ -65,14 +67,29 @@ class App : public QObject {
   bool HelpHelp_Action();
   bool FilePrefs_Action();
   bool ViewOrganize_Action();
-  bool FileQuit_Action();  // saves, closes and asks the event loop to end
+  bool FileQuit_Action();  // the Quit command, given in the program
+
+  // Where a quit comes from: the program's own Quit (menu, Ctrl+Q, closing
+  // the last window), or outside it (a signal, the session manager's end of
+  // the session), where nobody may be there to answer a question.
+  enum class quit_from { program, outside };
+  // The Quit command: saves, closes and asks the event loop to end. Where
+  // the state file cannot be written, the program's own Quit asks whether to
+  // quit anyway (answers false when the user stays: nothing has changed); a
+  // quit from outside says so on standard error and sets exit_status to 1.
+  // Answers whether the program is ending.
+  bool quit(quit_from from);
+  // The session manager's save request: writes the state file as Quit does;
+  // the program runs on as it was.
+  void save_for_session();
 
   // Opens host_URL + page in the browser, only for http, https and file. A
   // file: base address whose page is missing (a state file of a program that
   // stood in another folder) gives way to the built-in one for this opening;
-  // host_URL itself stays as stored. A page that cannot be opened is named,
-  // by its full path or address, in a warning in front of `asker`, so the
-  // user can open it by hand. Answers whether a browser took the page.
+  // host_URL itself stays as stored. A page that cannot be opened (no opener
+  // starts, or the opener ends with an error later) is named, by its full
+  // path or address, in a warning in front of `asker`, so the user can open
+  // it by hand. Answers whether an opener started.
   bool open_page(const QString& page, QWidget* asker);
 
   // ---- display helpers ----
@@ -98,6 +115,9 @@ class App : public QObject {
   // Raised at the end of the Quit command; the program's main ends its event
   // loop on it, so no window or event can hold the program open after Quit.
   Q_SIGNAL void quit_requested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void build_menus();

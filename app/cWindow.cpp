@@ -116,8 +116,12 @@ void hide_instead_of_close(QWidget* w, QCloseEvent* e) {
   // Closing the last visible window quits: Quit saves while this window is
   // still shown, so the next start shows it again.
   if (!app().other_window_visible(w)) {
-    app().FileQuit_Action();
-    e->accept();
+    // The user may stay where the settings could not be saved: the window
+    // then stays as it was.
+    if (app().quit(App::quit_from::program))
+      e->accept();
+    else
+      e->ignore();
     return;
   }
   e->ignore();

@@ -55,7 +55,7 @@ void listen() {
     char bytes[64];
     while (::read(request_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    if (!app().quitting) app().FileQuit_Action();
+    app().quit(App::quit_from::outside);
   });
 }
 

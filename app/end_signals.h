@@ -7,7 +7,8 @@
 // - SIGTERM (log-out, shut-down, kill), SIGHUP (the terminal closed) and
 //   SIGINT (Ctrl+C in the terminal) ask the program to end: the Quit command
 //   runs, from the event loop, so the state file is written as at Quit and the
-//   program exits with 0. A signal that was ignored when the program started
+//   program exits with 0 (with 1, and a line on standard error, where the
+//   file could not be written). A signal that was ignored when the program started
 //   stays ignored (nohup, or a background job of a script).
 //
 // The handler itself only writes a byte into a pipe (async-signal-safe); a

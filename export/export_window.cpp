@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -266,13 +267,17 @@ void export_win::export_text() {
   ProgressBar1->setMaximum(0);
   ProgressBar1->repaint();
   let_windows_repaint();
+  // What stands at the name before the write, to say what the failure left.
+  const QFileInfo before(path);
+  const bool existed = before.exists() || before.isSymLink();
   QString reason;
   const bool ok = write_sweep_file(path, t, &reason, [this] { ProgressBar1->repaint(); });
   ProgressBar1->setMaximum(1);
   if (!ok)
-    platform::warn(this, QString("The sweep could not be written to the file\n%1\n\n%2.\n\n"
-                                 "An existing file of that name is unchanged.")
-                             .arg(QDir::toNativeSeparators(path), reason));
+    platform::warn(this, QString("The sweep could not be written to the file\n%1\n\n%2.\n\n%3")
+                             .arg(QDir::toNativeSeparators(path), reason,
+                                  existed ? "An existing file of that name is unchanged."
+                                          : "No file was created."));
 }
 
 // ---- commands ----

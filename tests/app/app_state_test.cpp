@@ -1,6 +1,7 @@
 // Start-up, the state file, Quit and Organize, as the program runs them.
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -527,8 +528,10 @@ TEST_F(app_state, a_pipe_a_folder_or_a_huge_file_in_the_state_files_place) {
        },
        true},
   };
+  go_on = true;  // where it cannot be replaced, the user quits anyway
   for (const auto& p : places) {
     SCOPED_TRACE(p.what);
+    questions.clear();
     app_teardown();
     QFile::remove(path);
     QDir().rmdir(path);
@@ -542,8 +545,9 @@ TEST_F(app_state, a_pipe_a_folder_or_a_huge_file_in_the_state_files_place) {
     if (p.replaced) {
       EXPECT_EQ(static_cast<std::size_t>(st.st_size), 790 + string_bytes());
     }
-    app().FileQuit_Action();  // and Quit neither hangs nor fails loudly
+    app().FileQuit_Action();  // and Quit never hangs
     EXPECT_TRUE(app().quitting);
+    EXPECT_EQ(questions.size(), p.replaced ? 0u : 1u) << "a failed save is said";
   }
   QDir().rmdir(path);
 }
@@ -575,9 +579,94 @@ TEST_F(app_state, quit_on_a_full_disk_leaves_the_old_state_file_whole) {
   }
   EXPECT_FALSE(app().write());
   app().FileQuit_Action();
+  EXPECT_EQ(questions.size(), 1u);
   EXPECT_EQ(apptest::file_bytes(mnt.path()), saved);
   EXPECT_EQ(QDir(mnt.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
   app_teardown();
   platform::set_data_folder(dir.path());
   ::umount2(where.constData(), MNT_DETACH);
+}
+
+// Where the state file cannot be written, the program's own Quit (the
+// command, or closing the last window) asks: "Cancel" leaves everything as
+// it was, "Quit Anyway" ends without saving. A quit from outside (a signal,
+// the session's end) asks nobody: a line on standard error, status 1.
+TEST_F(app_state, a_quit_that_cannot_save_is_never_silent) {
+  const QString path = dir.path() + "/Quennet_Data";
+  const struct {
+    const char* what;
+    std::function<bool()> quit;  // answers whether the program is ending
+  } ways[] = {
+      {"the Quit command", [] { return (app().FileQuit_Action(), app().quitting); }},
+      {"closing the last window",
+       [] {
+         substrate().close();
+         film().close();
+         return app().quitting;
+       }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.what);
+    restart();
+    Prefs().get_value(0, "6");
+    // A folder in the file's place cannot be replaced.
+    ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
+    show_window(&film());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&film()));
+    questions.clear();
+    go_on = false;
+    EXPECT_FALSE(w.quit()) << "Cancel";
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].window, &film()) << "in front of the active window";
+    EXPECT_TRUE(questions[0].text.contains(path)) << questions[0].text.toStdString();
+    EXPECT_TRUE(questions[0].text.contains("last successful quit")) << questions[0].text.toStdString();
+    EXPECT_FALSE(app().quitting);
+    EXPECT_TRUE(film().isVisible()) << "nothing has closed";
+    EXPECT_EQ(Prefs().dig_comp, 6);
+
+    // A later Quit tries again; where it still fails, Quit Anyway ends.
+    go_on = true;
+    EXPECT_TRUE(w.quit());
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(app().exit_status, 0);
+    ASSERT_TRUE(QDir().rmdir(path));
+  }
+
+  restart();
+  ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
+  questions.clear();
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(app().quit(App::quit_from::outside));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(questions.empty());
+  EXPECT_TRUE(app().quitting);
+  EXPECT_EQ(app().exit_status, 1);
+  EXPECT_NE(said.find(path.toStdString()), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  QDir().rmdir(path);
+}
+
+// The desktop's session manager: its save request writes the state as Quit
+// would and the program runs on; the end of the session (Qt's quit, which
+// asks every window to close) is the Quit command: it saves the windows as
+// they are and ends, though each window would hide instead of closing.
+TEST_F(app_state, the_session_managers_save_and_end_are_the_quit_command) {
+  apptest::start();
+  const QString path = dir.path() + "/Quennet_Data";
+  Prefs().get_value(0, "6");
+  app().save_for_session();
+  EXPECT_EQ(bytes()[5], 6);
+  EXPECT_FALSE(app().quitting);
+  EXPECT_TRUE(film().isVisible() && substrate().isVisible()) << "runs on as it was";
+
+  Prefs().get_value(0, "7");
+  QEvent quit(QEvent::Quit);
+  QCoreApplication::sendEvent(qApp, &quit);
+  EXPECT_TRUE(app().quitting);
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(app().exit_status, 0);
+  const QByteArray b = bytes();
+  EXPECT_EQ(b[5], 7);
+  EXPECT_TRUE(block_at(b, film_end).visible);
+  EXPECT_TRUE(block_at(b, substrate_end).visible);
 }

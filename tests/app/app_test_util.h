@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,25 +41,35 @@ class app_fixture : public ::testing::Test {
   QTemporaryDir dir;
   std::vector<QUrl> opened;
   bool browser = true;  // whether a browser can be started for an address
+  // For each address opened, what an opener that ends with an error calls.
+  std::vector<std::function<void()>> opener_failed;
   struct warning {
     QWidget* window;  // the window it stands in front of
     QString text;
   };
   std::vector<warning> warnings;  // every warning shown, none of them blocking
+  std::vector<warning> questions;  // every warning that offered a choice
+  bool go_on = false;              // the user's answer to each: false is "Cancel"
 
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     platform::set_data_folder(dir.path());
-    platform::set_url_opener([this](const QUrl& u) {
+    platform::set_url_opener([this](const QUrl& u, std::function<void()> failed) {
       opened.push_back(u);
+      opener_failed.push_back(std::move(failed));
       return browser;
     });
     platform::set_warning([this](QWidget* w, const QString& text) { warnings.push_back({w, text}); });
+    platform::set_choice([this](QWidget* w, const QString& text, const QString&) {
+      questions.push_back({w, text});
+      return go_on;
+    });
     platform::set_main_screen_size(QSize(800, 600));
   }
   void TearDown() override {
     app_teardown();
     platform::set_warning({});
+    platform::set_choice({});
     platform::set_url_opener({});
     platform::set_main_screen_size(QSize());
     platform::set_data_folder(QString());

@@ -181,16 +181,29 @@ TEST_F(app_ui, a_page_without_browser_is_named_in_a_warning) {
        },
        "Quennet/index.htm"},
   };
-  for (bool has_browser : {true, false}) {
+  enum opener { starts, none, fails_later };
+  const struct {
+    const char* name;
+    opener kind;
+  } openers[] = {{"an opener that starts", starts},
+                 {"no opener", none},
+                 {"an opener that starts and then ends with an error", fails_later}};
+  for (const auto& o : openers) {
     for (const command& c : commands) {
-      SCOPED_TRACE(std::string(c.name) + (has_browser ? ", with a browser" : ", without a browser"));
-      browser = has_browser;
+      SCOPED_TRACE(std::string(c.name) + ", " + o.name);
+      browser = o.kind != none;
       opened.clear();
+      opener_failed.clear();
       warnings.clear();
       QWidget* asker = c.run();
       ASSERT_EQ(opened.size(), 1u);
       EXPECT_TRUE(opened[0].toString().endsWith(c.page));
-      if (has_browser) {
+      if (o.kind == fails_later) {
+        EXPECT_TRUE(warnings.empty()) << "nothing is said while the opener runs";
+        ASSERT_TRUE(opener_failed[0]);
+        opener_failed[0]();
+      }
+      if (o.kind == starts) {
         EXPECT_TRUE(warnings.empty());
         continue;
       }
@@ -198,9 +211,15 @@ TEST_F(app_ui, a_page_without_browser_is_named_in_a_warning) {
       EXPECT_EQ(warnings[0].window, asker);
       const QString path = opened[0].toLocalFile();
       ASSERT_TRUE(QFileInfo::exists(path));
-      EXPECT_TRUE(warnings[0].text.contains(path)) << warnings[0].text.toStdString();
+      EXPECT_TRUE(warnings[0].text.endsWith(path)) << warnings[0].text.toStdString();
     }
   }
+  // An opener that fails once the program quits says nothing.
+  warnings.clear();
+  app().HelpHelp_Action();
+  app().FileQuit_Action();
+  opener_failed.back()();
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(app_ui, edit_menu_acts_on_the_focused_field) {

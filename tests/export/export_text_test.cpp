@@ -131,7 +131,7 @@ TEST_F(export_text_test, a_cancelled_export_writes_nothing_and_says_nothing) {
 
 // A file that cannot be written: a warning in front of the Export window
 // names it, gives the system's reason and says that the old file is
-// unchanged, which it is.
+// unchanged, which it is, or, where there was none, that no file was created.
 TEST_F(export_text_test, a_failed_export_is_named_in_a_warning_and_keeps_the_old_file) {
   export_win& w = open_export();
   set_steps(w, "300");
@@ -142,19 +142,21 @@ TEST_F(export_text_test, a_failed_export_is_named_in_a_warning_and_keeps_the_old
     const char* name;
     const char* file;
     int error;
+    bool old_file;  // whether a file of that name stands there already
   };
   const failure cases[] = {
-      {"folder that does not exist", "no such folder/out.txt", ENOENT},
-      {"folder that is a file", "a_file/out.txt", ENOTDIR},
-      {"read-only folder", "read-only/out.txt", EACCES},
-      {"file-size limit", "out.txt", EFBIG},
+      {"folder that does not exist", "no such folder/out.txt", ENOENT, false},
+      {"folder that is a file", "a_file/out.txt", ENOTDIR, false},
+      {"read-only folder", "read-only/out.txt", EACCES, true},
+      {"file-size limit", "out.txt", EFBIG, true},
+      {"file-size limit, a new name", "new.txt", EFBIG, false},
   };
   const QByteArray old = "an old table\n";
   for (const failure& c : cases) {
     SCOPED_TRACE(c.name);
     chosen = dir.filePath(c.file);
     const QString folder = QFileInfo(chosen).path();
-    const bool has_old = QFileInfo(folder).isDir();
+    const bool has_old = c.old_file;
     if (has_old) {
       QFile f(chosen);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -176,9 +178,13 @@ TEST_F(export_text_test, a_failed_export_is_named_in_a_warning_and_keeps_the_old
     const QString& text = warnings[0].text;
     EXPECT_TRUE(text.contains(chosen)) << text.toStdString();
     EXPECT_TRUE(text.contains(qt_error_string(c.error))) << text.toStdString();
-    EXPECT_TRUE(text.contains("existing file of that name is unchanged")) << text.toStdString();
+    EXPECT_TRUE(text.contains(has_old ? "An existing file of that name is unchanged." : "No file was created."))
+        << text.toStdString();
+    EXPECT_EQ(text.contains("existing file"), has_old) << text.toStdString();
     if (has_old) {
       EXPECT_EQ(read(chosen), old);
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(chosen)) << "no file was created";
     }
     EXPECT_EQ(w.ProgressBar1->maximum(), 1) << "idle again";
   }

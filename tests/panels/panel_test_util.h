@@ -109,6 +109,8 @@ class panel_fixture : public ::testing::Test {
   QTemporaryDir dir;
   std::vector<QUrl> opened;
   bool browser = true;  // whether a browser can be started for an address
+  // For each address opened, what an opener that ends with an error calls.
+  std::vector<std::function<void()>> opener_failed;
   struct warning {
     QWidget* window;  // the window it stands in front of
     QString text;
@@ -120,8 +122,9 @@ class panel_fixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     platform::set_data_folder(dir.path());
-    platform::set_url_opener([this](const QUrl& u) {
+    platform::set_url_opener([this](const QUrl& u, std::function<void()> failed) {
       opened.push_back(u);
+      opener_failed.push_back(std::move(failed));
       return browser;
     });
     platform::set_warning([this](QWidget* w, const QString& text) { warnings.push_back({w, text}); });

@@ -4,7 +4,9 @@
 # into a read-only folder and a help page that no browser can show each bring
 # a warning in front of the window that asked, and a state file whose base
 # address is a file: folder that is gone opens the program's own page and is
-# saved with that address unchanged. No real browser is ever started.
+# saved with that address unchanged; an opener that fails later is named
+# too, and one that keeps running outlives the program. No real browser is
+# ever started.
 set -euo pipefail
 prog="$(realpath "$1")"
 name="desktop failures"
@@ -104,4 +106,46 @@ quit
 [ "$(tail -c +789 "$file" | head -c $((1 + ${#gone})) | od -An -tx1)" = "$(address | od -An -tx1)" ] ||
   fail "the stored address changed at Quit"
 echo "desktop failures: a gone file: base address opens $url and is saved unchanged"
+
+# An opener that starts and then fails, as xdg-open does where no browser
+# can show the page: the Film window's Info names the page all the same.
+mkdir -p "$tmp/failing"
+cat >"$tmp/failing/xdg-open" <<'EOF'
+#!/bin/sh
+echo "xdg-open: no method available for opening '$1'" >&2
+exit 3
+EOF
+chmod +x "$tmp/failing/xdg-open"
+start env -u BROWSER -u DEFAULT_BROWSER PATH="$tmp/failing"
+film=$(xdotool search --onlyvisible --name '^Film$' | head -1)
+click Film 337 45  # the Info button
+wait_for 5 active_is Quennet || fail "no warning after an opener that failed"
+transient=$(xprop -id "$(xdotool getactivewindow)" WM_TRANSIENT_FOR | awk '{ print $NF }')
+[ "$((transient))" -eq "$film" ] || fail "the warning does not stand in front of the Film window"
+warning_text
+page=$(tail -n 1 "$tmp/warning.txt")
+case $page in */Quennet/info/index.htm) ;; *) fail "a failed opener: the warning's last line is not the info page: $page" ;; esac
+[ -f "$page" ] || fail "a failed opener: the page named does not exist: $page"
+echo "desktop failures: an opener that ends with status 3 brings a warning naming $page"
+quit
+
+# An opener that keeps running (the browser it started) is not waited for,
+# brings no warning and outlives the program.
+mkdir -p "$tmp/lasting"
+cat >"$tmp/lasting/xdg-open" <<EOF
+#!/bin/sh
+echo \$\$ >"$tmp/opener.pid"
+exec sleep 60
+EOF
+chmod +x "$tmp/lasting/xdg-open"
+start env -u BROWSER -u DEFAULT_BROWSER PATH="$tmp/lasting:/usr/bin:/bin"
+click Film 337 45
+wait_for 5 test -s "$tmp/opener.pid" || fail "the opener did not start"
+opener=$(cat "$tmp/opener.pid")
+sleep 1
+active_is Film || fail "a warning came while the opener runs"
+quit
+kill -0 "$opener" 2>/dev/null || fail "the opener was ended with the program"
+kill "$opener"
+echo "desktop failures: an opener that keeps running brings no warning and outlives the program"
 echo "desktop failures: passed"

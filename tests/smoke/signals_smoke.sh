@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program and what would otherwise end it or destroy something (run
 # through tests/desktop/with_wm.sh): a file-size limit makes a write fail, it
-# does not end the program; SIGTERM, SIGHUP and SIGINT are the Quit command,
+# does not end the program, and a Quit that cannot save says so; SIGTERM,
+# SIGHUP and SIGINT are the Quit command,
 # also while the save dialog is open; a link to a device node in the state
 # file's place leaves the node as it was.
 set -euo pipefail
@@ -108,7 +109,7 @@ warning_text
 has "$tmp/table.txt" "export under the limit"
 mapfile -t why < <(reasons 27)  # EFBIG
 has_one_of "export under the limit" "${why[@]}"
-has "existing file of that name is unchanged" "export under the limit"
+has "No file was created." "export under the limit"
 ls -A "$tmp" | grep -q table && fail "a table or a temporary file was left: $(ls -A "$tmp")"
 xdotool key ctrl+q
 finish "Quit after the export under the limit"
@@ -116,16 +117,43 @@ whole_state_file || fail "the state file is not whole"
 [ "$(film_w)" != "$before" ] || fail "the edit made under the limit was not saved"
 echo "$name: under ulimit -f 1024 the export fails, the program lives on and Quit saves"
 
-# Under a limit smaller than the state file (1 KiB), Quit keeps the old file
-# byte for byte, not cut at the limit.
+# Under a limit smaller than the state file (1 KiB) the settings cannot be
+# saved: Quit says so and offers to stay ("Cancel", the default and Escape)
+# or to quit without saving; a request from outside says so on standard
+# error and ends with status 1. The old file stays byte for byte.
 cp "$file" "$tmp/saved"
+mapfile -t why < <(reasons 27)  # EFBIG
 start 1
 edit 0.6
 xdotool key ctrl+q
-finish "Quit under ulimit -f 1"
+wait_for 5 eval 'active_is Quennet || ended' || fail "no warning at Quit under ulimit -f 1"
+ended && fail "Quit under ulimit -f 1 ended the program without a word"
+warning_text  # and Escape: Cancel
+has "$file" "Quit under ulimit -f 1"
+has_one_of "Quit under ulimit -f 1" "${why[@]}"
+has "last successful quit" "Quit under ulimit -f 1"
+sleep 0.5
+ended && fail "Cancel ended the program"
+active_is Film || fail "after Cancel the Film window is not in front"
 cmp -s "$file" "$tmp/saved" || fail "Quit under ulimit -f 1 changed the state file"
+echo "$name: under ulimit -f 1 Quit warns, names the file and the reason, and Cancel stays"
+xdotool key ctrl+q
+wait_for 5 active_is Quennet || fail "no warning at the second Quit under ulimit -f 1"
+xdotool key Tab space  # from "Cancel" to "Quit Anyway"
+finish "Quit Anyway under ulimit -f 1"
+cmp -s "$file" "$tmp/saved" || fail "Quit Anyway under ulimit -f 1 changed the state file"
 [ "$(ls -A "$XDG_DATA_HOME")" = Quennet_Data ] || fail "a temporary file was left: $(ls -A "$XDG_DATA_HOME")"
-echo "$name: under ulimit -f 1 Quit keeps the old state file"
+echo "$name: under ulimit -f 1 Quit Anyway ends and keeps the old state file"
+start 1
+edit 0.6
+kill -TERM "$pid"
+wait_for 5 ended || fail "SIGTERM under ulimit -f 1: the program did not end"
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" -eq 1 ] || fail "SIGTERM under ulimit -f 1: exit status $rc"
+grep -qF "$file" "$tmp/out.log" || fail "SIGTERM under ulimit -f 1: no line names the file: $(cat "$tmp/out.log")"
+cmp -s "$file" "$tmp/saved" || fail "SIGTERM under ulimit -f 1 changed the state file"
+echo "$name: under ulimit -f 1 SIGTERM ends with status 1 and says why on standard error"
 
 # A request to end is the Quit command: the edit is saved. A script's background
 # job starts with SIGINT ignored (and keeps it ignored), so SIGINT gets a
