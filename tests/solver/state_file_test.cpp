@@ -213,6 +213,9 @@ struct bad_byte {
   int reads_as = -1;  // the byte written back, where reading brings it into range
 };
 
+// A case prints as its description (gtest would print its bytes).
+void PrintTo(const bad_byte& c, std::ostream* os) { *os << c.what; }
+
 class StateFileBytes : public ::testing::TestWithParam<bad_byte> {};
 
 // Each range-checked field with values at and beyond the ends of its range.
