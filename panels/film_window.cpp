@@ -88,7 +88,8 @@ void film_window::sub_button_Action() { substrate().show_front(); }
 QStringList film_window::label_entries() const { return {"Copy"}; }
 
 bool film_window::label_action(int index, const QString& entry) {
-  if (entry == "Copy" && index >= 0 && index < 2) QApplication::clipboard()->setText(value_static[index]->text());
+  // The whole formula, also where the label shows it cut.
+  if (entry == "Copy" && index >= 0 && index < 2) QApplication::clipboard()->setText(panels::label_text(value_static[index]));
   return false;
 }
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +20,23 @@ namespace panels {
 namespace {
 // The size of the panels' labels; a formula may be drawn smaller to fit.
 constexpr int label_point_size = 9;
+// Below 6 points (8 pixels at 96 dpi) a formula's digits are no longer read.
+constexpr double smallest_formula_points = 6.0;
+
+// What a formula label keeps beside its text: its width in the layout, which
+// a long formula may widen, and the whole formula, which it may show cut.
+constexpr char layout_width_key[] = "layout_width";
+constexpr char whole_text_key[] = "whole_text";
+
+int layout_width(QLabel* l) {
+  const QVariant v = l->property(layout_width_key);
+  if (v.isValid()) return v.toInt();
+  l->setProperty(layout_width_key, l->width());
+  return l->width();
+}
+
+// Whole pixels, as text is drawn, never below the smallest readable size.
+int smallest_formula_pixels(double dpi) { return static_cast<int>(std::ceil(smallest_formula_points * dpi / 72.0 - 1e-9)); }
 
 menu_chooser& chooser() {
   static menu_chooser c;
@@ -68,19 +87,39 @@ QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) 
   pal.setColor(QPalette::WindowText, Qt::black);
   l->setPalette(pal);
   l->setGeometry(geometry);
+  l->setProperty(layout_width_key, geometry.width());
   return l;
 }
 
 void set_formula(QLabel* l, const QString& text) {
+  const double dpi = l->logicalDpiY();
+  const int frame = l->width() - l->contentsRect().width();
+  const int narrowest = layout_width(l);
+  // The window's margin on the right is the one the label keeps on the left.
+  const int widest = l->parentWidget() ? std::max(narrowest, l->parentWidget()->width() - 2 * l->x()) : narrowest;
   QFont f = l->font();
   f.setPointSize(label_point_size);
-  const int room = l->contentsRect().width();
-  // Text is drawn at whole pixel sizes: try each, from the 9 points' down,
-  // and keep the first at which the whole text fits.
-  for (int px = QFontInfo(f).pixelSize() - 1; px >= 1 && std::ceil(QFontMetricsF(f).horizontalAdvance(text)) > room; --px)
-    f.setPointSizeF(px * 72.0 / l->logicalDpiY());
+  auto needs = [&text](const QFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))); };
+
+  // Text is drawn at whole pixel sizes: try each, from the 9 points' down to
+  // the smallest readable one, and keep the first at which the whole text fits.
+  int px = QFontInfo(f).pixelSize();
+  const int smallest = smallest_formula_pixels(dpi);
+  while (px > smallest && needs(f) > narrowest - frame) f.setPointSizeF(--px * 72.0 / dpi);
+  // Only then the room to the right, as much of it as the text needs.
+  const int width = std::clamp(needs(f) + frame, narrowest, widest);
+  const QString shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, width - frame);
+
   if (f != l->font()) l->setFont(f);
-  l->setText(text);
+  if (width != l->width()) l->resize(width, l->height());
+  l->setProperty(whole_text_key, text);
+  l->setToolTip(shown == text ? QString() : text);
+  l->setText(shown);
+}
+
+QString label_text(const QLabel* l) {
+  const QVariant whole = l->property(whole_text_key);
+  return whole.isValid() ? whole.toString() : l->text();
 }
 
 QPushButton* make_button(QWidget* parent, const QString& text, const QRect& geometry) {

@@ -24,11 +24,18 @@ namespace panels {
 // A label of the panels' label pair: system font at size 9, black, left-aligned.
 QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry);
 
-// Shows a formula (or "invalid") in the pair's formula label at the largest
-// font size, up to the label's 9 points, at which the whole text fits the
-// label's width. (9 points is more than 9 pixels on today's screens, where a
-// six-element formula would be cut.)
+// Shows a formula (or "invalid") in the pair's formula label, readable: at
+// the largest whole pixel size, from the label's 9 points down to 6 points
+// (8 pixels at 96 dpi), at which the whole text fits the label's layout
+// width. Where even 6 points do not fit, the label widens to the right as far
+// as the window's margin (the label's own distance from the left edge);
+// what still does not fit ends in "…" and the whole formula becomes the
+// label's tooltip. A formula that fits takes the label back to its layout
+// width, with no tooltip.
 void set_formula(QLabel* l, const QString& text);
+
+// The whole text of a panel label: the formula also where it is shown cut.
+QString label_text(const QLabel* l);
 
 // A push button that is never a default button: Return and Escape belong to
 // the value fields.
