@@ -59,8 +59,9 @@ quit
 echo "desktop smoke: the last window's close quits and comes back"
 
 # A pipe, a folder or a 100 MB file in the state file's place: the start
-# takes the factory state at once and Quit ends within a second, without
-# reading the big file into memory.
+# takes the factory state at once and Quit ends within a second (the folder,
+# which cannot be replaced, once the user quits anyway), without reading the
+# big file into memory.
 for what in pipe folder big; do
   rm -rf "$file"
   case $what in
@@ -71,7 +72,16 @@ for what in pipe folder big; do
   start
   rss=$(rss_kb)
   [ "$rss" -lt $((normal_rss + 20000)) ] || fail "$what: resident memory $rss kB against $normal_rss kB"
-  quit 1
+  if [ $what = folder ]; then
+    # It cannot be replaced: Quit says so, and the user quits anyway.
+    xdotool key ctrl+q
+    wait_for 5 active_is Quennet || fail "folder: no warning that the state could not be saved"
+    xdotool key Tab space
+    wait_for 1 ended || fail "Quit Anyway did not end the program"
+    wait "$pid" || true
+  else
+    quit 1
+  fi
   case $what in
     folder) [ -d "$file" ] || fail "the folder was replaced" ;;
     *) [ -f "$file" ] && [ "$(stat -c %s "$file")" -lt 2000 ] || fail "$what: not replaced by a state file" ;;

@@ -23,7 +23,7 @@ chmod +x "$tmp/client"
 echo "$tmp/client" >"$HOME/.xsmstartup"
 xsm >"$tmp/xsm.log" 2>&1 &
 xsm_pid=$!
-trap 'kill $xsm_pid 2>/dev/null; pkill -f "^$prog" 2>/dev/null; rm -rf "$tmp"' EXIT
+trap 'kill $xsm_pid 2>/dev/null || true; pkill -f "^$prog" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 wait_for 10 active_is Film || fail "no active Film window ($(cat "$tmp/out.log" "$tmp/xsm.log"))"
 pid=$(pgrep -f "^$prog" | head -1)
 
