@@ -8,8 +8,8 @@
 //   SIGINT (Ctrl+C in the terminal) ask the program to end: the Quit command
 //   runs, from the event loop, so the state file is written as at Quit and the
 //   program exits with 0 (with 1, and a line on standard error, where the
-//   file could not be written). A signal that was ignored when the program started
-//   stays ignored (nohup, or a background job of a script).
+//   file could not be written). A signal that was ignored when the program
+//   started stays ignored (nohup, or a background job of a script).
 //
 // The handler itself only writes a byte into a pipe (async-signal-safe); a
 // socket notifier on the pipe's other end runs Quit. A request that comes

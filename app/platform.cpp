@@ -27,6 +27,7 @@ warner g_warning;
 chooser g_choice;
 QSize g_screen_size;
 QString g_data_folder;
+
 // Starts `program` with the address in a session of its own, as a detached
 // start would (Ctrl+C and the hang-up of the program's terminal do not reach
 // it, and the program's end does not end it), and watches for its end
@@ -69,7 +70,6 @@ bool start_watched(const QString& program, const QUrl& url, std::function<void()
   });
   return true;
 }
-
 }  // namespace
 
 void set_url_opener(url_opener f) { g_opener = std::move(f); }
