@@ -66,14 +66,41 @@ QString built_in_host_URL() {
 
 QString state_path() { return platform::data_folder() + "/" + state_file::file_name; }
 
+// What a failed write left in the state file's place, which stood there
+// before: true whether a file was ever written, by a quit or a checkpoint.
+QString left_unchanged(standing before) {
+  switch (before) {
+    case standing::nothing: return "No file was created: none of the settings are saved.";
+    case standing::file: return "The file there is unchanged: it holds what was last saved in it.";
+    case standing::folder:
+      return "A folder stands in the file's place; it is unchanged, and none of the settings are saved.";
+    case standing::other: break;
+  }
+  return "What stands in the file's place is unchanged.";
+}
+
 // A state file that could not be written, where no window may ask: one line
 // on standard error.
-void tell_not_saved(const QString& why) {
-  const QString line = QString("Quennet: the settings could not be saved to %1: %2. "
-                               "The file keeps the settings of the last successful quit.\n")
-                           .arg(QDir::toNativeSeparators(state_path()), why);
+void tell_not_saved(const App::write_failure& f) {
+  const QString line = QString("Quennet: the settings could not be saved to %1: %2. %3\n")
+                           .arg(QDir::toNativeSeparators(state_path()), f.reason, f.left);
   std::fputs(line.toLocal8Bit().constData(), stderr);
   std::fflush(stderr);
+}
+
+// The warning of a state file that could not be written, with the question
+// that follows it.
+QString not_saved_text(const App::write_failure& f, const char* question) {
+  return QString("The settings could not be saved to the file\n%1\n\n%2.\n\n%3\n\n%4")
+      .arg(QDir::toNativeSeparators(state_path()), f.reason, f.left, QString::fromUtf8(question));
+}
+
+// The window a warning of the whole program stands in front of: the active
+// one, else the Film window where it is shown (at a log-out another program
+// may be in front).
+QWidget* front_window() {
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  return film().isVisible() ? &film() : nullptr;
 }
 
 // The first bytes of the state file, up to the reader's limit; nothing when
@@ -142,7 +169,9 @@ App::App() {
   });
   // The desktop's session manager: a save request writes the state file; the
   // end of the session is the Quit command (eventFilter).
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { save_for_session(); });
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    if (!save_for_session([&manager] { return manager.allowsErrorInteraction(); })) manager.cancel();
+  });
   qApp->installEventFilter(this);
 }
 
@@ -316,21 +345,20 @@ bool App::FileQuit_Action() {
 bool App::quit(quit_from from) {
   if (quitting) return true;
   if (good_prefs) {
-    QString why;
-    if (!write(&why)) {
-      if (from == quit_from::outside) {
+    const bool told = from == quit_from::session_end && session_failure_told_;
+    write_failure failure;
+    if (!write(&failure)) {
+      if (from != quit_from::program) {
         // Nobody may be there to answer: say it where a log-out's or a
-        // terminal's output goes, and end with a failure status.
-        tell_not_saved(why);
+        // terminal's output goes (unless the session's save request just
+        // did), and end with a failure status.
+        if (!told) tell_not_saved(failure);
         exit_status = 1;
       } else {
-        const bool anyway = platform::choose(
-            QApplication::activeWindow(),
-            QString("The settings could not be saved to the file\n%1\n\n%2.\n\n"
-                    "The file keeps the settings of the last successful quit. Quit anyway and lose "
-                    "the changes since then, or cancel and go on working?")
-                .arg(QDir::toNativeSeparators(state_path()), why),
-            "Quit Anyway");
+        const bool anyway =
+            platform::choose(front_window(),
+                             not_saved_text(failure, "Quit anyway without saving, or cancel and go on working?"),
+                             "Quit Anyway");
         // A request from outside may have ended the program meanwhile.
         if (quitting) return true;
         if (!anyway) return false;
@@ -347,10 +375,25 @@ bool App::quit(quit_from from) {
   return true;
 }
 
-void App::save_for_session() {
-  if (quitting || !good_prefs) return;
-  QString why;
-  if (!write(&why)) tell_not_saved(why);
+bool App::save_for_session(const std::function<bool()>& may_ask) {
+  if (quitting || !good_prefs) return true;
+  write_failure failure;
+  if (write(&failure)) return true;
+  session_failure_told_ = true;
+  if (!may_ask || !may_ask()) {
+    tell_not_saved(failure);
+    return true;
+  }
+  // Cancel stops a log-out; at a checkpoint the program runs on either way.
+  const bool go_on = platform::choose(
+      front_window(),
+      not_saved_text(failure,
+                     "Cancel stops a log-out in progress, and the program runs on. \"Continue Without Saving\" "
+                     "lets the session go on; at a log-out the program then ends without saving."),
+      "Continue Without Saving");
+  // After Cancel no end of the session follows that could tell it again.
+  if (!go_on) session_failure_told_ = false;
+  return go_on || quitting;
 }
 
 bool App::eventFilter(QObject* watched, QEvent* e) {
@@ -358,18 +401,28 @@ bool App::eventFilter(QObject* watched, QEvent* e) {
   // command, instead of Qt's own round of close requests, which the
   // windows would answer by hiding, so that nothing saves and nothing ends.
   if (watched == qApp && e->type() == QEvent::Quit && !quitting) {
-    quit(quit_from::outside);
+    quit(quit_from::session_end);
     return true;
   }
   return QObject::eventFilter(watched, e);
 }
 
 bool App::open_page(const QString& page, QWidget* asker) {
+  // The pages whose warning stands. Its own event loop delivers the ends of
+  // openers started by quick clicks before it: they add no second warning
+  // of the same page.
+  static QStringList warning_shown;
+  const auto warn = [page](QWidget* window, const QString& text) {
+    if (warning_shown.contains(page)) return;
+    warning_shown.append(page);
+    platform::warn(window, text);
+    warning_shown.removeOne(page);
+  };
   QUrl url(host_URL + page);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "file")) {
-    platform::warn(asker, QString("The page could not be opened: its address is neither a web nor a file address.\n\n%1")
-                              .arg(host_URL + page));
+    warn(asker, QString("The page could not be opened: its address is neither a web nor a file address.\n\n%1")
+                    .arg(host_URL + page));
     return false;
   }
   if (scheme == "file" && !QFileInfo::exists(url.toLocalFile())) url = QUrl(built_in_host_URL() + page);
@@ -378,11 +431,11 @@ bool App::open_page(const QString& page, QWidget* asker) {
                            .arg(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
   // An opener that starts and then fails says so only later.
   QPointer<QWidget> window(asker);
-  const auto failed = [self = QPointer<App>(this), window, asker, text] {
-    if (self && !self->quitting && (window || !asker)) platform::warn(window, text);
+  const auto failed = [self = QPointer<App>(this), window, asker, text, warn] {
+    if (self && !self->quitting && (window || !asker)) warn(window, text);
   };
   if (platform::open_url(url, failed)) return true;
-  platform::warn(asker, text);
+  warn(asker, text);
   return false;
 }
 
@@ -490,16 +543,18 @@ void App::collect(state_values& s) const {
   s.copyright = copyright.toStdString();
 }
 
-bool App::write(QString* why) {
+bool App::write(write_failure* failure) {
   state_values s;
   collect(s);
   const std::vector<std::uint8_t> bytes = write_state(s);
   QDir().mkpath(platform::data_folder());
-  // A failed write leaves the old file whole.
+  // A failed write leaves what stood there as it was.
+  const standing before = what_stands(state_path());
   atomic_file f(state_path());
   const bool ok = f.open() && f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) &&
                   f.commit();
-  if (!ok && why) *why = f.error_string();
+  if (ok) session_failure_told_ = false;
+  if (!ok && failure) *failure = {f.error_string(), left_unchanged(before)};
   return ok;
 }
 

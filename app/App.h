@@ -53,9 +53,14 @@ class App : public QObject {
   // Reads the state file and applies it; without a usable file gives the
   // factory state and writes the file at once.
   void read();
+  // Why the state file could not be written: the system's reason, and what
+  // the failure left in the file's place, said as a sentence.
+  struct write_failure {
+    QString reason, left;
+  };
   // Writes the whole state file (through QSaveFile); false when it failed,
-  // with the system's reason in `why`.
-  bool write(QString* why = nullptr);
+  // with the reason in `failure`.
+  bool write(write_failure* failure = nullptr);
   // Factory state of every object.
   void make();
 
@@ -70,18 +75,23 @@ class App : public QObject {
   bool FileQuit_Action();  // the Quit command, given in the program
 
   // Where a quit comes from: the program's own Quit (menu, Ctrl+Q, closing
-  // the last window), or outside it (a signal, the session manager's end of
+  // the last window), or outside it (a signal; the session manager's end of
   // the session), where nobody may be there to answer a question.
-  enum class quit_from { program, outside };
+  enum class quit_from { program, outside, session_end };
   // The Quit command: saves, closes and asks the event loop to end. Where
   // the state file cannot be written, the program's own Quit asks whether to
   // quit anyway (answers false when the user stays: nothing has changed); a
-  // quit from outside says so on standard error and sets exit_status to 1.
-  // Answers whether the program is ending.
+  // quit from outside says so on standard error and sets exit_status to 1;
+  // at the session's end, only where its save request has not told that
+  // failure already. Answers whether the program is ending.
   bool quit(quit_from from);
   // The session manager's save request: writes the state file as Quit does;
-  // the program runs on as it was.
-  void save_for_session();
+  // the program runs on as it was. Where the write fails, the failure is
+  // told: in a warning where `may_ask` answers true (the session manager
+  // lets the program interact; asked only then), else on standard error.
+  // Answers false where the user chose Cancel in that warning: the session
+  // manager is to cancel a log-out in progress.
+  bool save_for_session(const std::function<bool()>& may_ask);
 
   // Opens host_URL + page in the browser, only for http, https and file. A
   // file: base address whose page is missing (a state file of a program that
@@ -132,6 +142,9 @@ class App : public QObject {
   std::vector<menu_def> menus_;
   QPointer<QWidget> menu_return_;
   bool starting_ = false;
+  // A save request of the session manager told its failure, and no write has
+  // succeeded since: the session's end does not tell it again.
+  bool session_failure_told_ = false;
   std::vector<QPointer<cWindow>> held_;
 };
 

@@ -36,6 +36,17 @@ QString fresh_name_beside(const QString& path) {
 
 }  // namespace
 
+standing what_stands(const QString& path) {
+  struct stat st{};
+  const QByteArray name = QFile::encodeName(path);
+  if (::lstat(name.constData(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? standing::nothing : standing::other;
+  if (S_ISDIR(st.st_mode)) return standing::folder;
+  // A link counts as what it leads to only where that is a regular file: the
+  // one case in which the write goes through it.
+  if (S_ISLNK(st.st_mode) && !write_target(path).isEmpty()) return standing::file;
+  return S_ISREG(st.st_mode) ? standing::file : standing::other;
+}
+
 atomic_file::atomic_file(const QString& path) : path_(path), file_(path) {}
 
 atomic_file::~atomic_file() { cancel(); }

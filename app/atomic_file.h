@@ -24,6 +24,11 @@
 #include <QString>
 #include <string_view>
 
+// What stands at a path, asked before it is written: a failed write leaves
+// exactly that, so a warning can say what is unchanged.
+enum class standing { nothing, file, folder, other };
+standing what_stands(const QString& path);
+
 class atomic_file {
  public:
   explicit atomic_file(const QString& path);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,6 +15,7 @@
 #include "app/App.h"
 #include "app/FileTypes1.h"
 #include "app/Prefs.h"
+#include "app/atomic_file.h"
 #include "app/platform.h"
 #include "controls/EditQuant.h"
 #include "controls/contextRect.h"
@@ -58,6 +58,17 @@ std::uint16_t step_count(const QString& text) {
   else if (v == v)
     n = static_cast<std::int32_t>(v);
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(n) & 0xFFFFu);
+}
+
+// What a failed export left at the chosen name, which stood there before.
+const char* left_unchanged(standing before) {
+  switch (before) {
+    case standing::nothing: return "No file was created.";
+    case standing::file: return "An existing file of that name is unchanged.";
+    case standing::folder: return "The folder of that name is unchanged.";
+    case standing::other: break;
+  }
+  return "What stands at that name is unchanged.";
 }
 }  // namespace
 
@@ -268,16 +279,13 @@ void export_win::export_text() {
   ProgressBar1->repaint();
   let_windows_repaint();
   // What stands at the name before the write, to say what the failure left.
-  const QFileInfo before(path);
-  const bool existed = before.exists() || before.isSymLink();
+  const standing before = what_stands(path);
   QString reason;
   const bool ok = write_sweep_file(path, t, &reason, [this] { ProgressBar1->repaint(); });
   ProgressBar1->setMaximum(1);
   if (!ok)
     platform::warn(this, QString("The sweep could not be written to the file\n%1\n\n%2.\n\n%3")
-                             .arg(QDir::toNativeSeparators(path), reason,
-                                  existed ? "An existing file of that name is unchanged."
-                                          : "No file was created."));
+                             .arg(QDir::toNativeSeparators(path), reason, left_unchanged(before)));
 }
 
 // ---- commands ----

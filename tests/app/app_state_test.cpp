@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <algorithm>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -619,7 +622,8 @@ TEST_F(app_state, a_quit_that_cannot_save_is_never_silent) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].window, &film()) << "in front of the active window";
     EXPECT_TRUE(questions[0].text.contains(path)) << questions[0].text.toStdString();
-    EXPECT_TRUE(questions[0].text.contains("last successful quit")) << questions[0].text.toStdString();
+    EXPECT_TRUE(questions[0].text.contains("A folder stands in the file's place; it is unchanged"))
+        << questions[0].text.toStdString();
     EXPECT_FALSE(app().quitting);
     EXPECT_TRUE(film().isVisible()) << "nothing has closed";
     EXPECT_EQ(Prefs().dig_comp, 6);
@@ -646,6 +650,152 @@ TEST_F(app_state, a_quit_that_cannot_save_is_never_silent) {
   QDir().rmdir(path);
 }
 
+// What a failed save says it left is so in every case: the file as it was
+// last saved (by a quit or a checkpoint), no file where none was ever
+// written, a folder in its place; never "the last successful quit".
+TEST_F(app_state, a_failed_save_says_what_it_left_as_it_is) {
+  struct sigaction ignore{}, old_xfsz{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old_xfsz);  // a file-size limit fails the write, as in the program
+  struct rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  const auto limit_files = [&](rlim_t bytes) {
+    struct rlimit r = old_limit;
+    r.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+  };
+  const struct {
+    const char* what;
+    std::function<void(const QString& folder)> before_quit;  // with the program running in `folder`
+    const char* left;
+    bool file_after;
+  } cases[] = {
+      {"the last save a checkpoint",
+       [&](const QString&) {
+         Prefs().get_value(0, "6");
+         EXPECT_TRUE(app().save_for_session({}));
+         Prefs().get_value(0, "2");
+         limit_files(100);
+       },
+       "The file there is unchanged: it holds what was last saved in it.", true},
+      {"no file ever written",
+       [&](const QString& folder) {
+         QFile::remove(folder + "/Quennet_Data");
+         limit_files(0);
+       },
+       "No file was created: none of the settings are saved.", false},
+      {"a folder in the file's place",
+       [&](const QString& folder) { QFile::remove(folder + "/Quennet_Data"), QDir().mkdir(folder + "/Quennet_Data"); },
+       "A folder stands in the file's place; it is unchanged, and none of the settings are saved.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    app_teardown();
+    platform::set_data_folder(folder.path());
+    apptest::start();
+    c.before_quit(folder.path());
+    const QByteArray kept = apptest::file_bytes(folder.path());
+    questions.clear();
+    go_on = false;
+    EXPECT_FALSE(app().quit(App::quit_from::program));
+    // Standard error into a pipe: a file-size limit would cut a file.
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const int old_stderr = ::dup(2);
+    ::dup2(pipe_fds[1], 2);
+    EXPECT_TRUE(app().quit(App::quit_from::outside));
+    ::dup2(old_stderr, 2);
+    ::close(old_stderr);
+    ::close(pipe_fds[1]);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    QByteArray line(4096, '\0');
+    line.resize(std::max<ssize_t>(0, ::read(pipe_fds[0], line.data(), line.size())));
+    ::close(pipe_fds[0]);
+    const QString said = QString::fromLocal8Bit(line);
+    ASSERT_EQ(questions.size(), 1u);
+    for (const QString& text : {questions[0].text, said}) {
+      EXPECT_TRUE(text.contains(folder.path() + "/Quennet_Data")) << text.toStdString();
+      EXPECT_TRUE(text.contains(c.left)) << text.toStdString();
+      EXPECT_FALSE(text.contains("last successful quit")) << text.toStdString();
+    }
+    EXPECT_EQ(apptest::file_bytes(folder.path()), kept);
+    EXPECT_EQ(QFileInfo(folder.path() + "/Quennet_Data").isFile(), c.file_after);
+    if (c.file_after) {
+      EXPECT_EQ(kept[5], 6) << "the checkpoint's settings";
+    }
+    app_teardown();
+  }
+  ::sigaction(SIGXFSZ, &old_xfsz, nullptr);
+  platform::set_data_folder(dir.path());
+}
+
+// A save request of the session manager that cannot write: where the manager
+// lets the program interact, the warning of a Quit stands in a window, and its
+// Cancel cancels the log-out (the program runs on as it was); its other choice
+// lets the session end, which then asks nothing again. Where the manager lets
+// nobody interact, one line on standard error. Either way the session's end
+// that follows tells nothing a second time, and ends with status 1.
+TEST_F(app_state, a_save_request_that_cannot_write_is_told_once) {
+  const QString path = dir.path() + "/Quennet_Data";
+  const struct {
+    const char* what;
+    bool interact;
+    bool go_on;  // the user's answer, where asked
+  } cases[] = {
+      {"interaction allowed, Cancel", true, false},
+      {"interaction allowed, Continue Without Saving", true, true},
+      {"no interaction", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    Prefs().get_value(0, "6");
+    int asked = 0;
+    const auto may_ask = [&] { return ++asked, c.interact; };
+    EXPECT_TRUE(app().save_for_session(may_ask));
+    EXPECT_EQ(asked, 0) << "nobody is asked to interact while the save succeeds";
+    ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
+    questions.clear();
+    go_on = c.go_on;
+    testing::internal::CaptureStderr();
+    const bool session_goes_on = app().save_for_session(may_ask);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(app().quitting);
+    EXPECT_TRUE(film().isVisible());
+    if (c.interact) {
+      ASSERT_EQ(questions.size(), 1u);
+      EXPECT_TRUE(questions[0].text.contains(path)) << questions[0].text.toStdString();
+      EXPECT_TRUE(questions[0].text.contains("A folder stands in the file's place")) << questions[0].text.toStdString();
+      EXPECT_EQ(session_goes_on, c.go_on) << "Cancel cancels the log-out";
+      EXPECT_TRUE(said.empty()) << said;
+    } else {
+      EXPECT_TRUE(questions.empty());
+      EXPECT_TRUE(session_goes_on);
+      EXPECT_NE(said.find(path.toStdString()), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    if (!session_goes_on) {
+      ASSERT_TRUE(QDir().rmdir(path));  // the user mends it; the next log-out saves
+      EXPECT_TRUE(app().save_for_session(may_ask));
+      EXPECT_EQ(bytes()[5], 6);
+      continue;
+    }
+    // The end of the session follows.
+    testing::internal::CaptureStderr();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app().quitting);
+    EXPECT_EQ(questions.size(), c.interact ? 1u : 0u) << "no second window";
+    EXPECT_TRUE(said.empty()) << "no second line: " << said;
+    EXPECT_EQ(app().exit_status, 1);
+    ASSERT_TRUE(QDir().rmdir(path));
+  }
+}
+
 // The desktop's session manager: its save request writes the state as Quit
 // would and the program runs on; the end of the session (Qt's quit, which
 // asks every window to close) is the Quit command: it saves the windows as
@@ -654,7 +804,7 @@ TEST_F(app_state, the_session_managers_save_and_end_are_the_quit_command) {
   apptest::start();
   const QString path = dir.path() + "/Quennet_Data";
   Prefs().get_value(0, "6");
-  app().save_for_session();
+  EXPECT_TRUE(app().save_for_session({}));
   EXPECT_EQ(bytes()[5], 6);
   EXPECT_FALSE(app().quitting);
   EXPECT_TRUE(film().isVisible() && substrate().isVisible()) << "runs on as it was";

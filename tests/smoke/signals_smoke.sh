@@ -131,7 +131,7 @@ ended && fail "Quit under ulimit -f 1 ended the program without a word"
 warning_text  # and Escape: Cancel
 has "$file" "Quit under ulimit -f 1"
 has_one_of "Quit under ulimit -f 1" "${why[@]}"
-has "last successful quit" "Quit under ulimit -f 1"
+has "The file there is unchanged: it holds what was last saved in it." "Quit under ulimit -f 1"
 sleep 0.5
 ended && fail "Cancel ended the program"
 active_is Film || fail "after Cancel the Film window is not in front"
@@ -154,6 +154,22 @@ wait "$pid" || rc=$?
 grep -qF "$file" "$tmp/out.log" || fail "SIGTERM under ulimit -f 1: no line names the file: $(cat "$tmp/out.log")"
 cmp -s "$file" "$tmp/saved" || fail "SIGTERM under ulimit -f 1 changed the state file"
 echo "$name: under ulimit -f 1 SIGTERM ends with status 1 and says why on standard error"
+
+# Under ulimit -f 0 with no state file, not even the start can write one: the
+# warning at Quit says that no file was created, and nothing is left behind.
+mv "$file" "$tmp/saved"
+start 0
+xdotool key ctrl+q
+wait_for 5 eval 'active_is Quennet || ended' || fail "no warning at Quit under ulimit -f 0"
+warning_text
+has "No file was created: none of the settings are saved." "Quit under ulimit -f 0"
+xdotool key ctrl+q
+wait_for 5 active_is Quennet || fail "no warning at the second Quit under ulimit -f 0"
+xdotool key Tab space
+finish "Quit Anyway under ulimit -f 0"
+[ -z "$(ls -A "$XDG_DATA_HOME")" ] || fail "ulimit -f 0 left something: $(ls -A "$XDG_DATA_HOME")"
+mv "$tmp/saved" "$file"
+echo "$name: under ulimit -f 0 with no file, Quit says that no file was created"
 
 # A request to end is the Quit command: the edit is saved. A script's background
 # job starts with SIGINT ignored (and keeps it ignored), so SIGINT gets a
