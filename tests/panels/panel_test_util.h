@@ -6,11 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +20,7 @@
 #include "panels/func_select.h"
 #include "panels/panel_common.h"
 #include "panels/substrate_window.h"
+#include "tests/gui_test_util.h"
 
 namespace paneltest {
 
@@ -37,10 +35,7 @@ inline void activate(cWindow& w) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
-// A click in the middle of a widget.
-inline void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton) {
-  QTest::mouseClick(w, b, {}, QPoint(w->width() / 2, w->height() / 2));
-}
+using guitest::click;
 
 // A click into the field, the text typed key by key, then Return.
 inline void type_into(EditQuant* f, const QString& text) {
@@ -101,44 +96,23 @@ inline int colour_code(const EditQuant* f) {
   return -1;
 }
 
-// Every test gets an empty data folder, a recording URL opener and warning
-// window, a menu chooser that records the entries offered and picks `pick`,
-// and ends with every window gone.
-class panel_fixture : public ::testing::Test {
+// Every test gets the shared seams and a menu chooser that records the
+// entries offered and picks `pick`.
+class panel_fixture : public guitest::seams_fixture {
  protected:
-  QTemporaryDir dir;
-  std::vector<QUrl> opened;
-  bool browser = true;  // whether a browser can be started for an address
-  // For each address opened, what an opener that ends with an error calls.
-  std::vector<std::function<void()>> opener_failed;
-  struct warning {
-    QWidget* window;  // the window it stands in front of
-    QString text;
-  };
-  std::vector<warning> warnings;  // every warning shown, none of them blocking
   std::vector<QStringList> menus;  // entries of every menu offered
   QString pick;                    // the entry the user chooses ("" cancels)
 
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    platform::set_data_folder(dir.path());
-    platform::set_url_opener([this](const QUrl& u, std::function<void()> failed) {
-      opened.push_back(u);
-      opener_failed.push_back(std::move(failed));
-      return browser;
-    });
-    platform::set_warning([this](QWidget* w, const QString& text) { warnings.push_back({w, text}); });
+    seams_fixture::SetUp();
     panels::set_menu_chooser([this](const QStringList& entries) {
       menus.push_back(entries);
       return entries.contains(pick) ? pick : QString();
     });
   }
   void TearDown() override {
-    app_teardown();
+    seams_fixture::TearDown();
     panels::set_menu_chooser({});
-    platform::set_warning({});
-    platform::set_url_opener({});
-    platform::set_data_folder(QString());
   }
   // Starts the program and waits until the Film window is in front.
   void start_program() {
@@ -148,11 +122,6 @@ class panel_fixture : public ::testing::Test {
   void restart() {
     app_teardown();
     start_program();
-  }
-  QByteArray file_bytes() const {
-    QFile f(dir.path() + "/Quennet_Data");
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
   }
 };
 
