@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Prefs.h"
@@ -23,10 +24,9 @@ constexpr int label_point_size = 9;
 // Below 6 points (8 pixels at 96 dpi) a formula's digits are no longer read.
 constexpr double smallest_formula_points = 6.0;
 
-// What a formula label keeps beside its text: its width in the layout, which
-// a long formula may widen, and the whole formula, which it may show cut.
+// A label's width in the layout, which a long formula may widen. A label that
+// make_label did not build takes the width it has when first asked.
 constexpr char layout_width_key[] = "layout_width";
-constexpr char whole_text_key[] = "whole_text";
 
 int layout_width(QLabel* l) {
   const QVariant v = l->property(layout_width_key);
@@ -37,6 +37,53 @@ int layout_width(QLabel* l) {
 
 // Whole pixels, as text is drawn, never below the smallest readable size.
 int smallest_formula_pixels(double dpi) { return static_cast<int>(std::ceil(smallest_formula_points * dpi / 72.0 - 1e-9)); }
+
+// What a formula label keeps of its fit, as a child that goes with it. Every
+// commit shows the formula again, changed or not, and measuring text is what
+// a fit costs: so a formula is measured once at each size it tries, with
+// fonts and metrics kept from one formula to the next, and not at all while
+// nothing that decides its fit has changed.
+class formula_fit : public QObject {
+ public:
+  explicit formula_fit(QLabel* l) : QObject(l), narrowest(layout_width(l)) {}
+
+  const int narrowest;  // the layout width
+
+  // The sizes a formula may take in the label's font at `dpi`, from the 9
+  // points' down to the smallest readable one, with their metrics.
+  struct size {
+    QFont font;
+    QFontMetricsF metrics;
+  };
+  std::vector<size> sizes;
+  double dpi = 0;
+
+  // What the last fit was made of and what it left in the label. The label's
+  // font, width, text and tooltip are compared as they stand, so a change
+  // made to them from elsewhere is fitted anew.
+  QString whole, shown, tip;
+  QFont font;
+  int width = -1, frame = -1, widest = -1;
+
+  // The sizes of `label_font` (the label's font at any size) at `dpi`.
+  void take_font(QFont label_font, double at_dpi) {
+    sizes.clear();
+    dpi = at_dpi;
+    label_font.setPointSize(label_point_size);
+    const int smallest = smallest_formula_pixels(dpi);
+    for (int px = QFontInfo(label_font).pixelSize();; label_font.setPointSizeF(--px * 72.0 / dpi)) {
+      sizes.push_back({label_font, QFontMetricsF(label_font)});
+      if (px <= smallest) break;
+    }
+  }
+};
+
+// The label's fit, or none before its first formula.
+formula_fit* fit_of(const QLabel* l) {
+  for (QObject* o : l->children())
+    if (auto* fit = dynamic_cast<formula_fit*>(o)) return fit;
+  return nullptr;
+}
 
 menu_chooser& chooser() {
   static menu_chooser c;
@@ -92,34 +139,49 @@ QLabel* make_label(QWidget* parent, const QString& text, const QRect& geometry) 
 }
 
 void set_formula(QLabel* l, const QString& text) {
+  formula_fit* found = fit_of(l);
+  formula_fit& fit = found ? *found : *new formula_fit(l);
   const double dpi = l->logicalDpiY();
   const int frame = l->width() - l->contentsRect().width();
-  const int narrowest = layout_width(l);
   // The window's margin on the right is the one the label keeps on the left.
-  const int widest = l->parentWidget() ? std::max(narrowest, l->parentWidget()->width() - 2 * l->x()) : narrowest;
-  QFont f = l->font();
-  f.setPointSize(label_point_size);
-  auto needs = [&text](const QFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))); };
+  const int widest = l->parentWidget() ? std::max(fit.narrowest, l->parentWidget()->width() - 2 * l->x()) : fit.narrowest;
+  const QFont label_font = l->font();
+  const bool same_font = !fit.sizes.empty() && dpi == fit.dpi && label_font == fit.font;
+  if (same_font && text == fit.whole && l->width() == fit.width && frame == fit.frame && widest == fit.widest &&
+      l->text() == fit.shown && l->toolTip() == fit.tip)
+    return;
+  if (!same_font) fit.take_font(label_font, dpi);
 
   // Text is drawn at whole pixel sizes: try each, from the 9 points' down to
   // the smallest readable one, and keep the first at which the whole text fits.
-  int px = QFontInfo(f).pixelSize();
-  const int smallest = smallest_formula_pixels(dpi);
-  while (px > smallest && needs(f) > narrowest - frame) f.setPointSizeF(--px * 72.0 / dpi);
+  const int room = fit.narrowest - frame;
+  std::size_t i = 0;
+  int needs = static_cast<int>(std::ceil(fit.sizes[0].metrics.horizontalAdvance(text)));
+  while (needs > room && i + 1 < fit.sizes.size())
+    needs = static_cast<int>(std::ceil(fit.sizes[++i].metrics.horizontalAdvance(text)));
+  const formula_fit::size& chosen = fit.sizes[i];
   // Only then the room to the right, as much of it as the text needs.
-  const int width = std::clamp(needs(f) + frame, narrowest, widest);
-  const QString shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, width - frame);
+  const int width = std::clamp(needs + frame, fit.narrowest, widest);
+  // A text no wider than the room is shown whole, as elidedText would give it.
+  const QString shown = needs > width - frame ? chosen.metrics.elidedText(text, Qt::ElideRight, width - frame) : text;
+  const QString tip = shown == text ? QString() : text;
 
-  if (f != l->font()) l->setFont(f);
+  if (chosen.font != label_font) l->setFont(chosen.font);
   if (width != l->width()) l->resize(width, l->height());
-  l->setProperty(whole_text_key, text);
-  l->setToolTip(shown == text ? QString() : text);
-  l->setText(shown);
+  if (tip != l->toolTip()) l->setToolTip(tip);
+  if (shown != l->text()) l->setText(shown);
+  fit.whole = text;
+  fit.shown = shown;
+  fit.tip = tip;
+  fit.font = l->font();
+  fit.width = l->width();
+  fit.frame = frame;
+  fit.widest = widest;
 }
 
 QString label_text(const QLabel* l) {
-  const QVariant whole = l->property(whole_text_key);
-  return whole.isValid() ? whole.toString() : l->text();
+  const formula_fit* fit = fit_of(l);
+  return fit ? fit->whole : l->text();
 }
 
 QPushButton* make_button(QWidget* parent, const QString& text, const QRect& geometry) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QToolTip>
 #include <cmath>
+#include <functional>
 
 #include "app/Prefs.h"
 #include "model/data.h"
@@ -203,4 +204,43 @@ TEST_F(formula_label, a_label_widens_and_cuts_only_while_its_formula_needs_it) {
     }
   }
   QToolTip::hideText();
+}
+
+// The same formula shown again after something else has changed the label
+// or its window is fitted to the label as it is now, not as it was: each
+// change is undone by the next fit, or taken into it.
+TEST_F(formula_label, the_same_formula_again_is_fitted_to_what_changed_since) {
+  start_program();
+  const QString f12 = "(0.888888888888)";
+  const QString overlong = "Al" + f12 + "Ga" + f12 + "In" + f12 + "P" + f12 + "As" + f12 + "Sb" + f12;
+  struct change {
+    const char* name;
+    std::function<void(panel_window&, QLabel*)> make;
+  };
+  const change changes[] = {
+      {"nothing", [](panel_window&, QLabel*) {}},
+      {"the label's font set larger", [](panel_window&, QLabel* l) { l->setFont(QFont(l->font().family(), 14)); }},
+      {"the label's font set to the default", [](panel_window&, QLabel* l) { l->setFont(QFont()); }},
+      {"the label back at its layout width", [](panel_window& w, QLabel* l) { l->resize(layout_place(&w).size()); }},
+      {"the label wider than its window", [](panel_window& w, QLabel* l) { l->resize(w.content()->width(), l->height()); }},
+      {"the label's text replaced", [](panel_window&, QLabel* l) { l->setText("GaAs"); }},
+      {"the label's tooltip taken away", [](panel_window&, QLabel* l) { l->setToolTip(QString()); }},
+      {"the window wider", [](panel_window& w, QLabel*) { w.content()->setFixedWidth(w.content()->width() + 200); }},
+      {"the window narrower", [](panel_window& w, QLabel*) { w.content()->setFixedWidth(w.content()->width() - 30); }},
+  };
+  for (panel_window* w : std::initializer_list<panel_window*>{&substrate(), &film()}) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    activate(*w);
+    QLabel* l = w->value_static[0];
+    const QSize content_size = w->content()->size();
+    for (const change& c : changes) {
+      SCOPED_TRACE(c.name);
+      panels::set_formula(l, overlong);
+      ASSERT_TRUE(expect_readable(w, overlong)) << "the formula is cut before the change";
+      c.make(*w, l);
+      panels::set_formula(l, overlong);
+      expect_readable(w, overlong);
+      w->content()->setFixedSize(content_size);
+    }
+  }
 }
