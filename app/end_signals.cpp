@@ -31,6 +31,16 @@ void install() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGXFSZ, &ignore, nullptr);
+  // An ignored SIGCHLD (left so by some launchers) would have the kernel
+  // discard the page opener's end, and with it the failure to tell. A
+  // handler set since (Qt's, for its own processes) is left alone.
+  struct sigaction child{};
+  if (::sigaction(SIGCHLD, nullptr, &child) == 0 && !(child.sa_flags & SA_SIGINFO) && child.sa_handler == SIG_IGN) {
+    child = {};
+    child.sa_handler = SIG_DFL;
+    sigemptyset(&child.sa_mask);
+    ::sigaction(SIGCHLD, &child, nullptr);
+  }
 
   // Without the pipe, the signals keep their default action.
   if (request_pipe[0] < 0 && ::pipe2(request_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;

@@ -4,6 +4,8 @@
 //
 // - SIGXFSZ (a file-size limit was reached) is ignored: the write fails with
 //   EFBIG and takes the failure path of every other failed write.
+// - SIGCHLD, where the program was started with it ignored, gets its default
+//   action back: the end of a child (the page opener) must be known.
 // - SIGTERM (log-out, shut-down, kill), SIGHUP (the terminal closed) and
 //   SIGINT (Ctrl+C in the terminal) ask the program to end: the Quit command
 //   runs, from the event loop, so the state file is written as at Quit and the
@@ -27,7 +29,8 @@
 
 namespace end_signals {
 
-// Ignores SIGXFSZ and catches SIGTERM, SIGHUP and SIGINT. Safe to call again.
+// Ignores SIGXFSZ, gives an ignored SIGCHLD its default and catches SIGTERM,
+// SIGHUP and SIGINT. Safe to call again.
 void install();
 
 // Lets every request caught since install() run the Quit command of app()

@@ -10,7 +10,10 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -28,10 +31,60 @@ chooser g_choice;
 QSize g_screen_size;
 QString g_data_folder;
 
+enum class opener_end { running, succeeded, failed };
+
+// Reaps the opener if it has ended; never waits. An end by a signal is a
+// failure as much as an exit status other than 0.
+opener_end reap(pid_t pid) {
+  int status = 0;
+  pid_t r;
+  do r = ::waitpid(pid, &status, WNOHANG);
+  while (r < 0 && errno == EINTR);
+  if (r == 0) return opener_end::running;
+  // Reaped elsewhere (r < 0): its end is not known, so nothing is said.
+  if (r != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return opener_end::succeeded;
+  return opener_end::failed;
+}
+
+// A process descriptor becomes readable when the opener ends.
+void watch_descriptor(int pidfd, pid_t pid, std::function<void()> failed) {
+  auto* watch = new QSocketNotifier(pidfd, QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(watch, &QSocketNotifier::activated, watch, [watch, pid, pidfd, failed = std::move(failed)] {
+    const opener_end end = reap(pid);
+    if (end == opener_end::running) return;
+    // Finished with before `failed` runs its warning's own event loop.
+    watch->setEnabled(false);
+    watch->deleteLater();
+    ::close(pidfd);
+    if (end == opener_end::failed && failed) failed();
+  });
+}
+
+// Without a descriptor (kernels before 5.3, sandboxes that refuse it, no
+// descriptor left) the end is looked for now and then: often at first, as an
+// opener that fails ends soon, then once a second for one that runs on (the
+// browser it started).
+void watch_by_polling(pid_t pid, std::function<void()> failed) {
+  auto* poll = new QTimer(QCoreApplication::instance());
+  poll->setInterval(50);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, pid, failed = std::move(failed)] {
+    const opener_end end = reap(pid);
+    if (end == opener_end::running) {
+      poll->setInterval(std::min(2 * poll->interval(), 1000));
+      return;
+    }
+    poll->stop();
+    poll->deleteLater();
+    if (end == opener_end::failed && failed) failed();
+  });
+  poll->start();
+}
+
 // Starts `program` with the address in a session of its own, as a detached
 // start would (Ctrl+C and the hang-up of the program's terminal do not reach
 // it, and the program's end does not end it), and watches for its end
-// without waiting for it: an exit status other than 0 calls `failed`.
+// without waiting for it: an exit status other than 0, or an end by a
+// signal, calls `failed`.
 bool start_watched(const QString& program, const QUrl& url, std::function<void()> failed) {
   QByteArray prog = QFile::encodeName(program);
   QByteArray address = url.toEncoded();
@@ -40,11 +93,13 @@ bool start_watched(const QString& program, const QUrl& url, std::function<void()
   posix_spawnattr_t attr;
   if (posix_spawnattr_init(&attr) != 0) return false;
   // The opener gets the signals' defaults that this program changed (a
-  // file-size limit is ignored here), and no blocked signals.
+  // file-size limit is ignored here) or inherited (an ignored SIGCHLD would
+  // lose the opener's own children's ends), and no blocked signals.
   sigset_t defaults, none;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGXFSZ);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGCHLD);
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
@@ -54,20 +109,11 @@ bool start_watched(const QString& program, const QUrl& url, std::function<void()
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return false;
 
-  // A process descriptor becomes readable when the opener ends. Without one
-  // (an old kernel) the start is all that can be known.
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd < 0) return true;
-  auto* watch = new QSocketNotifier(pidfd, QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(watch, &QSocketNotifier::activated, watch, [watch, pid, pidfd, failed = std::move(failed)] {
-    int status = 0;
-    const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == 0) return;
-    watch->setEnabled(false);
-    watch->deleteLater();
-    ::close(pidfd);
-    if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0 && failed) failed();
-  });
+  if (pidfd >= 0)
+    watch_descriptor(pidfd, pid, std::move(failed));
+  else
+    watch_by_polling(pid, std::move(failed));
   return true;
 }
 }  // namespace

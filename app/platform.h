@@ -15,8 +15,9 @@ namespace platform {
 
 // Starts an opener (the desktop's, which hands the address to the browser)
 // and answers whether it could be started. An opener that starts and later
-// ends with an error calls `failed`, once, from the event loop; one that
-// keeps running (the browser it started) is neither waited for nor ended.
+// ends with an error (an exit status other than 0, or a signal) calls
+// `failed`, once, from the event loop; one that keeps running (the browser it
+// started) is neither waited for nor ended.
 using url_opener = std::function<bool(const QUrl&, std::function<void()> failed)>;
 using save_dialog = std::function<QString(QWidget* parent, const QString& default_name, const QString& filter)>;
 

@@ -5,17 +5,33 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/About.h"
 #include "app/FileTypes1.h"
 #include "app/Prefs.h"
+#include "app/end_signals.h"
 #include "app_test_util.h"
 #include "controls/EditQuant.h"
 #include "panels/substrate_window.h"
@@ -220,6 +236,204 @@ TEST_F(app_ui, a_page_without_browser_is_named_in_a_warning) {
   app().FileQuit_Action();
   opener_failed.back()();
   EXPECT_TRUE(warnings.empty());
+}
+
+// The real warning runs an event loop of its own, which delivers the ends of
+// openers started before it (quick clicks on Info): while a page's warning
+// stands, further failures of that page add none; another page's failure, or
+// one after the warning closed, is told.
+TEST_F(app_ui, one_warning_of_a_page_stands_at_a_time) {
+  apptest::start();
+  // What arrives while the next warning stands.
+  std::vector<std::function<void()>> while_shown;
+  platform::set_warning([this, &while_shown](QWidget* w, const QString& text) {
+    warnings.push_back({w, text});
+    const auto arriving = std::move(while_shown);
+    while_shown.clear();
+    for (const auto& f : arriving) f();
+  });
+  for (int i = 0; i < 4; ++i) QTest::mouseClick(film().info_button, Qt::LeftButton);
+  app().HelpHelp_Action();
+  ASSERT_EQ(opener_failed.size(), 5u);
+  while_shown = {opener_failed[1], opener_failed[2],
+                 [this] {
+                   browser = false;  // one that cannot even start
+                   EXPECT_FALSE(app().open_page("Quennet/info/index.htm", &film()));
+                 },
+                 opener_failed[4]};
+  opener_failed[0]();
+  ASSERT_EQ(warnings.size(), 2u) << "Info's, and the Help page's within it";
+  EXPECT_TRUE(warnings[0].text.endsWith("/Quennet/info/index.htm")) << warnings[0].text.toStdString();
+  EXPECT_TRUE(warnings[1].text.endsWith("/Quennet/help/index.htm")) << warnings[1].text.toStdString();
+  opener_failed[3]();
+  ASSERT_EQ(warnings.size(), 3u) << "a closed warning may come again";
+  EXPECT_EQ(warnings[2].text, warnings[0].text);
+}
+
+namespace {
+
+// A stand-in for the desktop's opener, alone on PATH while it lives. The
+// script of shell(body) writes its process number into `pid` beside it,
+// then runs `body`.
+struct stand_in_opener {
+  QTemporaryDir dir;
+  const QByteArray old_path = qgetenv("PATH");
+  explicit stand_in_opener(const QByteArray& script) {
+    QFile f(dir.filePath("xdg-open"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(script);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(dir.path()));
+  }
+  static QByteArray shell(const QByteArray& body) { return "#!/bin/sh\necho $$ >\"${0%/*}/pid\"\n" + body + "\n"; }
+  ~stand_in_opener() { qputenv("PATH", old_path); }
+  pid_t pid() const {
+    QFile f(dir.filePath("pid"));
+    const QByteArray line = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return line.endsWith('\n') ? line.trimmed().toInt() : 0;
+  }
+};
+
+// Uses up the descriptors this process may open, so that pidfd_open fails
+// (EMFILE) as it does where process descriptors do not exist. Starting the
+// opener needs none; the ones held here close at its exec, which leaves it
+// room below the limit it inherits to read its script.
+struct no_descriptor_left {
+  rlimit saved{};
+  std::vector<int> held;
+  no_descriptor_left() {
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    for (int i = 0; i < 16; ++i) held.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const int lowest_free = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowest_free);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(lowest_free);
+    ::setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~no_descriptor_left() {
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    for (const int fd : held) ::close(fd);
+  }
+};
+
+// Puts back the dispositions of the signals that the tests and
+// end_signals::install() change.
+struct dispositions_kept {
+  static constexpr int sigs[] = {SIGCHLD, SIGPIPE, SIGXFSZ, SIGTERM, SIGHUP, SIGINT};
+  struct sigaction saved[std::size(sigs)]{};
+  dispositions_kept() {
+    for (std::size_t i = 0; i < std::size(sigs); ++i) ::sigaction(sigs[i], nullptr, &saved[i]);
+  }
+  ~dispositions_kept() {
+    for (std::size_t i = 0; i < std::size(sigs); ++i) ::sigaction(sigs[i], &saved[i], nullptr);
+  }
+};
+
+bool no_child_left() {
+  errno = 0;
+  return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+}  // namespace
+
+// The desktop's opener, started for real: each is reaped, with or without a
+// process descriptor and whatever SIGCHLD the program was started with, and
+// an end with a status other than 0 or by a signal calls `failed`, once;
+// the program never waits for it.
+TEST_F(app_ui, the_default_opener_is_reaped_and_its_failure_known) {
+  platform::set_url_opener({});
+  enum watch { descriptor, no_descriptor, sigchld_ignored_at_start };
+  const struct {
+    const char* name;
+    watch how;
+  } watches[] = {{"with a process descriptor", descriptor},
+                 {"with no process descriptor left", no_descriptor},
+                 {"started with SIGCHLD ignored", sigchld_ignored_at_start}};
+  const struct {
+    const char* name;
+    const char* body;
+    bool fails;
+  } ends[] = {{"an opener that exits with 3", "exit 3", true},
+              {"an opener that exits with 0", "exit 0", false},
+              {"an opener that dies of SIGSEGV", "kill -SEGV $$", true},
+              {"an opener that exits with 3 after a while", "/bin/sleep 1; exit 3", true}};
+  for (const auto& w : watches) {
+    for (const auto& e : ends) {
+      SCOPED_TRACE(std::string(e.name) + ", " + w.name);
+      ASSERT_TRUE(no_child_left());
+      stand_in_opener opener(stand_in_opener::shell(e.body));
+      dispositions_kept kept;
+      if (w.how == sigchld_ignored_at_start) {
+        std::signal(SIGCHLD, SIG_IGN);  // as some launchers leave it
+        end_signals::install();         // as main does first
+      }
+      int failures = 0;
+      // The longest the event loop stood still, from the start on. Waiting
+      // for the slowest of these openers would take a second.
+      constexpr qint64 stood_still_at_most = 400;
+      QElapsedTimer clock, since_turn;
+      qint64 longest_still = 0;
+      QTimer turns;
+      QObject::connect(&turns, &QTimer::timeout, [&] { longest_still = std::max(longest_still, since_turn.restart()); });
+      turns.start(10);
+      clock.start();
+      since_turn.start();
+      bool started = false;
+      {
+        std::optional<no_descriptor_left> none;
+        if (w.how == no_descriptor) {
+          none.emplace();
+          ASSERT_LT(::syscall(SYS_pidfd_open, ::getpid(), 0), 0) << "a descriptor is left";
+        }
+        started = platform::open_url(QUrl::fromLocalFile("/nowhere/index.htm"), [&failures] { ++failures; });
+      }
+      EXPECT_LT(clock.elapsed(), stood_still_at_most) << "the program waited for the opener";
+      ASSERT_TRUE(started);
+      ASSERT_TRUE(QTest::qWaitFor([&opener] { return opener.pid() > 0; }, 5000)) << "the opener did not run";
+      const QString proc = QString("/proc/%1").arg(opener.pid());
+      EXPECT_TRUE(QTest::qWaitFor([&proc] { return !QFileInfo::exists(proc); }, 5000)) << "not reaped";
+      EXPECT_EQ(failures, e.fails ? 1 : 0);
+      EXPECT_TRUE(no_child_left());
+      EXPECT_LT(longest_still, stood_still_at_most) << "the event loop waited for the opener";
+    }
+  }
+}
+
+// The opener starts as one started from the desktop would: with the default
+// action of the signals this program ignores or was started with ignored,
+// and none blocked. (A shell would change them itself; cp copies the
+// status of the process it is, the started one, into the folder it is given
+// as the address.)
+TEST_F(app_ui, the_default_opener_starts_with_default_signal_actions) {
+  platform::set_url_opener({});
+  stand_in_opener opener("#!/bin/cp /proc/self/status\n");
+  const QString out = opener.dir.filePath("out");
+  ASSERT_TRUE(QDir().mkdir(out));
+  dispositions_kept kept;
+  for (const int sig : {SIGCHLD, SIGPIPE, SIGXFSZ}) std::signal(sig, SIG_IGN);
+  sigset_t usr1, old;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  ::pthread_sigmask(SIG_BLOCK, &usr1, &old);
+  const bool started = platform::open_url(QUrl(out + "/"), {});
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  ASSERT_TRUE(started);
+  // Ignored SIGCHLD: the kernel reaps it.
+  ASSERT_TRUE(QTest::qWaitFor(no_child_left, 5000));
+  QFile status(out + "/status");
+  ASSERT_TRUE(status.open(QIODevice::ReadOnly)) << "the opener did not run";
+  quint64 ignored = ~0ull, blocked = ~0ull;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const QList<QByteArray> kv = line.simplified().split(' ');
+    if (kv.size() != 2) continue;
+    if (kv[0] == "SigIgn:") ignored = kv[1].toULongLong(nullptr, 16);
+    if (kv[0] == "SigBlk:") blocked = kv[1].toULongLong(nullptr, 16);
+  }
+  for (const int sig : {SIGCHLD, SIGPIPE, SIGXFSZ}) {
+    EXPECT_EQ(ignored & (1ull << (sig - 1)), 0u) << "ignored in the opener: " << sigabbrev_np(sig);
+  }
+  EXPECT_EQ(blocked, 0u);
 }
 
 TEST_F(app_ui, edit_menu_acts_on_the_focused_field) {
