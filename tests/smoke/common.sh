@@ -6,6 +6,11 @@ export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 file="$XDG_DATA_HOME/Quennet_Data"
 fail() { echo "$name: FAIL: $*"; exit 1; }
+# A command that ends the script through `set -e` says which it was (the
+# shell's own, not one of a command substitution, whose failure the script
+# tests).
+set -E
+trap 'rc=$?; [ "$BASH_SUBSHELL" -eq 0 ] && echo "$name: FAIL: line $LINENO: \"$BASH_COMMAND\" exited with status $rc" >&2' ERR
 wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
   local t; t=$(awk -v s="$1" 'BEGIN { print int(s * 10) }'); shift
   while ! "$@" >/dev/null 2>&1; do t=$((t - 1)); [ $t -gt 0 ] || return 1; sleep 0.1; done
