@@ -389,7 +389,7 @@ bool App::save_for_session(const std::function<bool()>& may_ask) {
       front_window(),
       not_saved_text(failure,
                      "Cancel stops a log-out in progress, and the program runs on. \"Continue Without Saving\" "
-                     "lets the session go on; at a log-out the program then ends without saving."),
+                     "lets the session go on; at a log-out the program then ends without asking again."),
       "Continue Without Saving");
   // After Cancel no end of the session follows that could tell it again.
   if (!go_on) session_failure_told_ = false;
