@@ -23,6 +23,7 @@
 #include "app/About.h"
 #include "app/Prefs.h"
 #include "app/atomic_file.h"
+#include "app/cWindow.h"
 #include "app/platform.h"
 #include "controls/EditQuant.h"
 #include "datawin/data_window.h"
@@ -62,6 +63,31 @@ QString built_in_host_URL() {
   QString url = QUrl::fromLocalFile(QDir(pages_folder()).absolutePath()).toString(QUrl::FullyEncoded);
   if (!url.endsWith('/')) url += '/';
   return url;
+}
+
+// Input of the user that may change a setting: a key, a click, a wheel or a
+// drop in a window of the program or in one of its menus, or a window closed
+// or moved through its frame. Input to a warning changes no setting.
+bool user_input(QObject* watched, const QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+      break;
+    case QEvent::Close:
+    case QEvent::Move:
+      if (!e->spontaneous()) return false;
+      break;
+    default:
+      return false;
+  }
+  const auto* w = qobject_cast<QWidget*>(watched);
+  if (!w) return false;
+  const QWidget* top = w->window();
+  return qobject_cast<const cWindow*>(top) || qobject_cast<const QMenu*>(top);
 }
 
 QString state_path() { return platform::data_folder() + "/" + state_file::file_name; }
@@ -345,13 +371,15 @@ bool App::FileQuit_Action() {
 bool App::quit(quit_from from) {
   if (quitting) return true;
   if (good_prefs) {
-    const bool told = from == quit_from::session_end && session_failure_told_;
     write_failure failure;
     if (!write(&failure)) {
+      const bool told = from == quit_from::session_end && session_told_ &&
+                        (!session_told_->touched || session_told_->settings == failure.settings);
       if (from != quit_from::program) {
         // Nobody may be there to answer: say it where a log-out's or a
         // terminal's output goes (unless the session's save request just
-        // did), and end with a failure status.
+        // told the failure of these same settings), and end with a failure
+        // status.
         if (!told) tell_not_saved(failure);
         exit_status = 1;
       } else {
@@ -379,10 +407,13 @@ bool App::save_for_session(const std::function<bool()>& may_ask) {
   if (quitting || !good_prefs) return true;
   write_failure failure;
   if (write(&failure)) return true;
-  session_failure_told_ = true;
+  session_told_ = told_failure{failure.settings};
   if (!may_ask || !may_ask()) {
+    // Where nobody may be asked, cancel() cancels nothing: it reports the
+    // save as failed, and the session manager may show it (xsm lists the
+    // program and offers to cancel its shut-down).
     tell_not_saved(failure);
-    return true;
+    return false;
   }
   // Cancel stops a log-out; at a checkpoint the program runs on either way.
   const bool go_on = platform::choose(
@@ -392,11 +423,12 @@ bool App::save_for_session(const std::function<bool()>& may_ask) {
                      "lets the session go on; at a log-out the program then ends without asking again."),
       "Continue Without Saving");
   // After Cancel no end of the session follows that could tell it again.
-  if (!go_on) session_failure_told_ = false;
+  if (!go_on) session_told_.reset();
   return go_on || quitting;
 }
 
 bool App::eventFilter(QObject* watched, QEvent* e) {
+  if (session_told_ && !session_told_->touched && user_input(watched, e)) session_told_->touched = true;
   // The platform's quit (the session manager's end of a session): the Quit
   // command, instead of Qt's own round of close requests, which the
   // windows would answer by hiding, so that nothing saves and nothing ends.
@@ -553,8 +585,8 @@ bool App::write(write_failure* failure) {
   atomic_file f(state_path());
   const bool ok = f.open() && f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) &&
                   f.commit();
-  if (ok) session_failure_told_ = false;
-  if (!ok && failure) *failure = {f.error_string(), left_unchanged(before)};
+  if (ok) session_told_.reset();
+  if (!ok && failure) *failure = {f.error_string(), left_unchanged(before), bytes};
   return ok;
 }
 

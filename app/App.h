@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EditQuant;
@@ -53,10 +54,12 @@ class App : public QObject {
   // Reads the state file and applies it; without a usable file gives the
   // factory state and writes the file at once.
   void read();
-  // Why the state file could not be written: the system's reason, and what
-  // the failure left in the file's place, said as a sentence.
+  // Why the state file could not be written: the system's reason, what the
+  // failure left in the file's place, said as a sentence, and the settings
+  // (the file's bytes) that could not be saved.
   struct write_failure {
     QString reason, left;
+    std::vector<std::uint8_t> settings;
   };
   // Writes the whole state file (through QSaveFile); false when it failed,
   // with the reason in `failure`.
@@ -82,15 +85,18 @@ class App : public QObject {
   // the state file cannot be written, the program's own Quit asks whether to
   // quit anyway (answers false when the user stays: nothing has changed); a
   // quit from outside says so on standard error and sets exit_status to 1;
-  // at the session's end, only where its save request has not told that
-  // failure already. Answers whether the program is ending.
+  // so does the session's end, unless it fails to save the very settings
+  // whose failure a save request of the session told. Answers whether the
+  // program is ending.
   bool quit(quit_from from);
   // The session manager's save request: writes the state file as Quit does;
   // the program runs on as it was. Where the write fails, the failure is
   // told: in a warning where `may_ask` answers true (the session manager
   // lets the program interact; asked only then), else on standard error.
-  // Answers false where the user chose Cancel in that warning: the session
-  // manager is to cancel a log-out in progress.
+  // Answers false where the session manager is to hear of the failure
+  // (QSessionManager::cancel): the user chose Cancel in that warning, which
+  // cancels a log-out in progress, or nobody could be asked, where it only
+  // reports the save as failed.
   bool save_for_session(const std::function<bool()>& may_ask);
 
   // Opens host_URL + page in the browser, only for http, https and file. A
@@ -142,9 +148,20 @@ class App : public QObject {
   std::vector<menu_def> menus_;
   QPointer<QWidget> menu_return_;
   bool starting_ = false;
-  // A save request of the session manager told its failure, and no write has
-  // succeeded since: the session's end does not tell it again.
-  bool session_failure_told_ = false;
+  // The failure a save request of the session manager told, while no write
+  // has succeeded since: the settings (the file's bytes) that could not be
+  // saved, and whether the user has given the program input since. A
+  // session's end that fails to save the same settings does not tell it
+  // again. The bytes alone do not say so: a window that is activated again
+  // (as when the warning closes) solves its layer afresh, which moves the
+  // composition in its last digits and the focus record, and changes no
+  // setting. So the settings count as newer only where they differ and the
+  // user has touched the program since.
+  struct told_failure {
+    std::vector<std::uint8_t> settings;
+    bool touched = false;
+  };
+  std::optional<told_failure> session_told_;
   std::vector<QPointer<cWindow>> held_;
 };
 

@@ -14,11 +14,13 @@
 #include <unistd.h>
 
 #include "app/Prefs.h"
+#include "controls/EditQuant.h"
 #include "app_test_util.h"
 #include <QComboBox>
 
 #include "export/append_window.h"
 #include "export/export_window.h"
+#include "panels/film_window.h"
 #include "panels/func_select.h"
 #include "panels/substrate_window.h"
 #include "solver/state_file.h"
@@ -734,23 +736,39 @@ TEST_F(app_state, a_failed_save_says_what_it_left_as_it_is) {
 // A save request of the session manager that cannot write: where the manager
 // lets the program interact, the warning of a Quit stands in a window, and its
 // Cancel cancels the log-out (the program runs on as it was); its other choice
-// lets the session end, which then asks nothing again. Where the manager lets
-// nobody interact, one line on standard error. Either way the session's end
-// that follows tells nothing a second time, and ends with status 1.
+// lets the session end. Where the manager lets nobody interact, one line on
+// standard error, and the manager hears that the save failed. The session's
+// end that follows tells nothing a second time where it fails to save the
+// same settings, though a window activated again solves its layer afresh
+// meanwhile; settings the user changed since are told in one line. It ends
+// with status 1 either way.
 TEST_F(app_state, a_save_request_that_cannot_write_is_told_once) {
   const QString path = dir.path() + "/Quennet_Data";
+  enum class then { nothing, activated, edited };
   const struct {
     const char* what;
     bool interact;
     bool go_on;  // the user's answer, where asked
+    then before_end;
   } cases[] = {
-      {"interaction allowed, Cancel", true, false},
-      {"interaction allowed, Continue Without Saving", true, true},
-      {"no interaction", false, false},
+      {"interaction allowed, Cancel", true, false, then::nothing},
+      {"interaction allowed, Continue Without Saving", true, true, then::nothing},
+      {"Continue Without Saving, the Film window activated again", true, true, then::activated},
+      {"Continue Without Saving, then w typed", true, true, then::edited},
+      {"no interaction", false, false, then::nothing},
+      {"no interaction, the Film window activated again", false, false, then::activated},
+      {"no interaction, then w typed", false, false, then::edited},
+  };
+  const auto failing_bytes = [] {
+    App::write_failure f;
+    EXPECT_FALSE(app().write(&f));
+    return f.settings;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     restart();
+    show_window(&film());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&film()));
     Prefs().get_value(0, "6");
     int asked = 0;
     const auto may_ask = [&] { return ++asked, c.interact; };
@@ -759,29 +777,43 @@ TEST_F(app_state, a_save_request_that_cannot_write_is_told_once) {
     ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
     questions.clear();
     go_on = c.go_on;
+    const std::vector<std::uint8_t> told = failing_bytes();
     testing::internal::CaptureStderr();
     const bool session_goes_on = app().save_for_session(may_ask);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(app().quitting);
     EXPECT_TRUE(film().isVisible());
+    EXPECT_EQ(session_goes_on, c.interact && c.go_on) << "false: the session manager hears of the failure";
     if (c.interact) {
       ASSERT_EQ(questions.size(), 1u);
       EXPECT_TRUE(questions[0].text.contains(path)) << questions[0].text.toStdString();
       EXPECT_TRUE(questions[0].text.contains("A folder stands in the file's place")) << questions[0].text.toStdString();
-      EXPECT_EQ(session_goes_on, c.go_on) << "Cancel cancels the log-out";
       EXPECT_TRUE(said.empty()) << said;
     } else {
       EXPECT_TRUE(questions.empty());
-      EXPECT_TRUE(session_goes_on);
       EXPECT_NE(said.find(path.toStdString()), std::string::npos) << said;
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
-    if (!session_goes_on) {
+    if (c.interact && !c.go_on) {
       ASSERT_TRUE(QDir().rmdir(path));  // the user mends it; the next log-out saves
       EXPECT_TRUE(app().save_for_session(may_ask));
       EXPECT_EQ(bytes()[5], 6);
       continue;
+    }
+    if (c.before_end == then::activated) {
+      // As when the warning closes: the window solves its layer afresh.
+      QEvent activate(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(&film(), &activate);
+      EXPECT_NE(failing_bytes(), told) << "the fresh solve moves the composition in its last digits";
+    }
+    if (c.before_end == then::edited) {
+      EditQuant* w = film().fs->value_edit(0);
+      guitest::click(w);
+      w->selectAll();
+      QTest::keyClicks(w, "0.4");
+      QTest::keyClick(w, Qt::Key_Return);
+      ASSERT_NE(failing_bytes(), told);
     }
     // The end of the session follows.
     testing::internal::CaptureStderr();
@@ -790,7 +822,12 @@ TEST_F(app_state, a_save_request_that_cannot_write_is_told_once) {
     said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(app().quitting);
     EXPECT_EQ(questions.size(), c.interact ? 1u : 0u) << "no second window";
-    EXPECT_TRUE(said.empty()) << "no second line: " << said;
+    if (c.before_end == then::edited) {
+      EXPECT_NE(said.find(path.toStdString()), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    } else {
+      EXPECT_TRUE(said.empty()) << "no second line: " << said;
+    }
     EXPECT_EQ(app().exit_status, 1);
     ASSERT_TRUE(QDir().rmdir(path));
   }
