@@ -1,7 +1,16 @@
 # Shared by the smoke scripts: a private data folder for the program, and
 # small helpers. Source it with `name` set to the script's name in messages.
 tmp="$(mktemp -d)"
-trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+# end_pids PID...: ends the processes the script started, by the PIDs it
+# knows; an empty one (not started yet) is skipped, never `kill 0`, which
+# would end the whole process group the script runs in.
+end_pids() {
+  local p
+  for p; do
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
+  done
+}
+trap 'end_pids "${pid:-}"; rm -rf "$tmp"' EXIT
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 file="$XDG_DATA_HOME/Quennet_Data"

@@ -16,7 +16,9 @@ prog="$(realpath "$1")"
 no_pidfd="$(realpath "$2")"
 name="desktop failures"
 source "$(dirname "$0")/common.sh"
-trap 'chmod -R u+w "$tmp" 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+# The opener that keeps running leads a session of its own: end it too, by
+# the PID it wrote where the script has not read it yet.
+trap 'chmod -R u+w "$tmp" 2>/dev/null; end_pids "${pid:-}" "${opener-$(cat "$tmp/opener.pid" 2>/dev/null)}"; rm -rf "$tmp"' EXIT
 command -v xclip >/dev/null || fail "xclip is missing (scripts/setup installs it)"
 
 start() {  # start COMMAND...: the program, run through the command
@@ -28,6 +30,7 @@ quit() {
   xdotool key ctrl+q
   wait_for 5 ended || fail "Ctrl+Q did not end the program"
   wait "$pid" || true
+  pid=  # reaped: its number may be another process's now
 }
 # click WINDOW X Y: a click at a point of the window's content, below its menu bar.
 click() {
@@ -233,5 +236,6 @@ active_is Film || fail "a warning came while the opener runs"
 quit
 kill -0 "$opener" 2>/dev/null || fail "the opener was ended with the program"
 kill "$opener"
+opener=
 echo "desktop failures: an opener that keeps running leads a session of its own, brings no warning and outlives the program"
 echo "desktop failures: passed"
