@@ -126,6 +126,16 @@ TEST_F(panels_window, conflicting_targets_drop_the_last_committed_one_in_orange)
   // The row shows the gap the solution has, not the dropped target.
   EXPECT_EQ(f.fs->value_edit(4)->text(), "1.42400");
 
+  // It stays a target with that value: the next solve holds it there. Typed
+  // again, the wanted value is aimed for again, and given up again.
+  type_into(f.fs->value_edit(3), "0");
+  EXPECT_FALSE(f.restricted_solution);
+  EXPECT_NEAR(f.fVal[4], 1.424, 1e-9);
+  EXPECT_EQ(colour_code(f.fs->value_edit(4)), 1);
+  type_into(f.fs->value_edit(4), "1.0");
+  EXPECT_TRUE(f.restricted_solution);
+  EXPECT_EQ(f.fs->solve_index, 4);
+
   // A drag step clears the orange at the next redisplay, without a solve.
   jiggle_marker(f.fs->Selector1(), 4);
   EXPECT_FALSE(f.restricted_solution);  // cleared at the first step
