@@ -373,13 +373,13 @@ bool App::quit(quit_from from) {
   if (good_prefs) {
     write_failure failure;
     if (!write(&failure)) {
-      const bool told = from == quit_from::session_end && session_told_ &&
-                        (!session_told_->touched || session_told_->settings == failure.settings);
       if (from != quit_from::program) {
         // Nobody may be there to answer: say it where a log-out's or a
         // terminal's output goes (unless the session's save request just
         // told the failure of these same settings), and end with a failure
         // status.
+        const bool told = from == quit_from::session_end && session_told_ &&
+                          (!session_told_->touched || session_told_->settings == failure.settings);
         if (!told) tell_not_saved(failure);
         exit_status = 1;
       } else {

@@ -10,11 +10,10 @@ if [ -z "${OWN_PROCESSES_INNER:-}" ]; then
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
 name="own processes"
-fail() { echo "$name: FAIL: $*"; exit 1; }
+source "$here/common.sh"
 [ "$(ps -o pgid= -p $$ | tr -d ' ')" = "$$" ] || fail "the check does not lead a process group of its own"
-tmp="$(mktemp -d)"
 sibling=
-trap '[ -n "$sibling" ] && kill "$sibling" 2>/dev/null; rm -rf "$tmp"' EXIT
+trap 'end_pids "$sibling"; rm -rf "$tmp"' EXIT
 # A signal to the group reaches this shell too: it is noted, not obeyed.
 trap 'echo TERM >>"$tmp/signalled"' TERM
 trap 'echo HUP >>"$tmp/signalled"' HUP

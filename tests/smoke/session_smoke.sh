@@ -45,9 +45,9 @@ EOS
 }
 
 film_w() { od -An -tx1 -j634 -N8 "$file" | tr -d ' \n'; }
-running() { kill -0 "$pid" 2>/dev/null && xdotool search --onlyvisible --all --pid "$pid" --name '^Film$' >/dev/null; }
 # A window of the program with that title is shown.
 program_window() { xdotool search --onlyvisible --all --pid "$pid" --name "^$1\$"; }
+running() { kill -0 "$pid" 2>/dev/null && program_window Film >/dev/null; }
 xsm_ended() { ! kill -0 "$xsm_pid" 2>/dev/null; }
 # edit VALUE: into the Film window's w field, committed with Return.
 edit() {
@@ -76,24 +76,27 @@ confirm() {
   [ "$type" = Local ] && xdotool mousemove --window "$id" 150 $((HEIGHT - 91)) click 1
   xdotool mousemove --window "$id" 45 $((HEIGHT - 20)) click 1
 }
-# shutdown [STYLE]: "Shutdown > With Checkpoint", confirmed.
+# shutdown_menu [ITEM]: an item of xsm's "Shutdown" menu, "With Checkpoint"
+# (the default) or "Immediately" (the end of the session, with no save
+# request before it).
 shutdown_menu() {
-  local id; id=$(xsm_window)
+  local id y=75; id=$(xsm_window)
+  [ "${1:-}" = Immediately ] && y=99
   xdotool mousemove --window "$id" 150 50 mousedown 1  # the "Shutdown" menu
   sleep 0.5
-  xdotool mousemove --window "$id" 164 75 sleep 0.3 mouseup 1  # "With Checkpoint"
+  xdotool mousemove --window "$id" 164 $y sleep 0.3 mouseup 1
 }
+# shutdown [STYLE]: "Shutdown > With Checkpoint", confirmed.
 shutdown() {
   shutdown_menu
   confirm Shutdown "${1:-Any}"
 }
-# "Shutdown > Immediately": the end of the session, with no save request
-# before it.
-shutdown_now() {
-  local id; id=$(xsm_window)
-  xdotool mousemove --window "$id" 150 50 mousedown 1
-  sleep 0.5
-  xdotool mousemove --window "$id" 164 99 sleep 0.3 mouseup 1
+# After a cancelled shut-down xsm asks nothing more at the next one, at most
+# the session name.
+shutdown_again() {
+  shutdown_menu
+  sleep 1
+  if xdotool search --onlyvisible --name '^Shutdown$' >/dev/null; then confirm Shutdown; fi
 }
 checkpoint() {  # checkpoint [STYLE [TYPE]]: "Checkpoint", confirmed
   xdotool mousemove --window "$(xsm_window)" 40 50 click 1
@@ -175,9 +178,7 @@ echo "$name: a shut-down that cannot save warns; Cancel stops it and the program
 # With the folder gone the next shut-down saves, and both end.
 rmdir "$file"
 xdotool search --onlyvisible --name '^Save Failure$' windowactivate --sync key Return 2>/dev/null || true
-shutdown_menu
-sleep 1  # xsm asks nothing more after a cancelled shut-down, at most the session name
-if xdotool search --onlyvisible --name '^Shutdown$' >/dev/null; then confirm Shutdown; fi
+shutdown_again
 ends 0 "the shut-down after Cancel"
 [ -f "$file" ] || fail "the shut-down after Cancel did not save"
 echo "$name: after Cancel, the next shut-down saves and ends"
@@ -206,7 +207,7 @@ xdotool key Tab space
 wait_for 3 eval '! program_window Quennet' || fail "the checkpoint's warning did not close"
 running || fail "the program did not run on after the checkpoint"
 edit 0.4
-shutdown_now
+shutdown_menu Immediately
 ends 1 "the end of the session after a new setting"
 one_line "the end of the session after a new setting"
 echo "$name: settings changed since a told failure are told at the end of the session"
@@ -231,9 +232,7 @@ xsm_ended && fail "after Cancel Shutdown xsm ended"
 one_line "Cancel Shutdown"
 program_window Quennet >/dev/null && fail "a warning came without interaction"
 rmdir "$file"
-shutdown_menu
-sleep 1
-if xdotool search --onlyvisible --name '^Shutdown$' >/dev/null; then confirm Shutdown; fi
+shutdown_again
 ends 0 "the shut-down after Cancel Shutdown"
 [ -f "$file" ] || fail "the shut-down after Cancel Shutdown did not save"
 echo "$name: xsm's Cancel Shutdown lets the program run on; the next shut-down saves"
